@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Fresh Debian bookworm machine to passing tests: installs the packages,
+# builds everything once in Release with the tests, runs them, then runs the
+# bounded fuzzing and ThreadSanitizer checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+bash scripts/fuzz.sh
+bash scripts/tsan.sh
