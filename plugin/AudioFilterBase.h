@@ -1,8 +1,11 @@
 #pragma once
 
+#include "plugin/StateXmlReader.h"
+#include "plugin/StateXmlWriter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <memory>
+#include <optional>
 
 // The processor base the plug-in is written against, on top of JUCE 7's
 // AudioProcessor. JUCE 7 keeps the index-based parameter operations only as
@@ -35,6 +38,9 @@ public:
     // Registered by the host adapter; null while no host is connected.
     void setHostCallbacks(FilterNativeCallbacks* callbacks) noexcept;
 
+    // Only one stereo input bus and one stereo output bus.
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
     // Index-based parameter interface.
     int getNumParameters() override = 0;
     const juce::String getParameterName(int index) override = 0;
@@ -57,12 +63,17 @@ public:
     using juce::AudioProcessor::processBlock;
 
     // State chunk: magic 0x21324356, text length n, the n characters of the
-    // element's one-line text, a zero and a padding byte (n + 10 bytes).
-    static void copyXmlToBinary(const juce::XmlElement& xml, juce::MemoryBlock& destData);
+    // element's one-line text, a zero and a padding byte (n + 10 bytes); the
+    // two words little-endian.
+    static void copyXmlToBinary(const StateXml::Element& xml, juce::MemoryBlock& destData);
 
-    // The element stored in a chunk, or null when the chunk is not one of
-    // ours or its text does not parse. Never reads past sizeInBytes.
-    static std::unique_ptr<juce::XmlElement> getXmlFromBinary(const void* data, int sizeInBytes);
+    // The element stored in a chunk, with the attributes of the given names,
+    // or nothing when the chunk is not one of ours or its text is not well
+    // formed. The text is at most the length word's count of bytes, ends
+    // early at a zero byte, and is never read past sizeInBytes. The element
+    // refers to the chunk's bytes, so it must not outlive them.
+    static std::optional<StateXml::ParsedElement>
+    getXmlFromBinary(const void* data, int sizeInBytes, const StateXml::AttributeNames& names);
 
 private:
     FilterNativeCallbacks* hostCallbacks = nullptr;
@@ -71,5 +82,7 @@ private:
 };
 
 // The factory the host adapter calls once per plug-in instance; the caller
-// owns the result.
-AudioFilterBase* createPluginFilter();
+// owns the result. JUCE 7 declares this function itself, with JUCE's
+// processor as the result type, so that prototype is the one defined; the
+// object returned is always an AudioFilterBase (the plug-in's DemoJuceFilter).
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
