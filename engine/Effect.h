@@ -35,3 +35,12 @@ protected:
     bool bypass = false;
     float sampleRate = 44100.0f;
 };
+
+// Deletes an owned child block through its virtual destructor and forgets it;
+// a null child is skipped.
+template <class Block>
+void deleteChild(Block*& child) noexcept
+{
+    delete child;
+    child = nullptr;
+}

@@ -35,7 +35,15 @@ public:
     void setHighShelfFrequency(float v) noexcept;
     void setLowShelfFrequency(float v) noexcept;
 
+    // Read-only views of the chain, for inspection.
+    const kPreDelay& getPreDelay() const noexcept { return *preDelay; }
+    const kEarlyReflection& getEarly() const noexcept { return *early; }
+    const kLateReflection& getLate() const noexcept { return *late; }
+    float getListener() const noexcept { return listener; }
+
 private:
+    void destroyChildren() noexcept;
+
     kPreDelay* preDelay = nullptr;
     kEarlyReflection* early = nullptr;
     kLateReflection* late = nullptr;

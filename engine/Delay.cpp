@@ -1,0 +1,106 @@
+#include "engine/Delay.h"
+
+#include "engine/SignalFunctions.h"
+
+DelayLine::DelayLine(int numSamples)
+    : buffer(std::make_unique<float[]>(static_cast<std::size_t>(numSamples))), length(numSamples)
+{
+    bypass = false;
+}
+
+float* DelayLine::processFrame(float* frame, int numChannels) noexcept
+{
+    static_cast<void>(numChannels);
+    return frame;
+}
+
+int DelayLine::advance() noexcept
+{
+    const int w = writeIndex + 1;
+    writeIndex = w >= length ? 0 : w;
+    return writeIndex;
+}
+
+int DelayLine::wrap(int index) const noexcept
+{
+    if (index < 0)
+        return index + length;
+    if (index >= length)
+        return index - length;
+    return index;
+}
+
+kDelay::kDelay() : DelayLine(kLength) {}
+
+float kDelay::processSample(float x) noexcept
+{
+    if (bypass)
+        return x;
+    const int w = advance();
+    // Clamped in float before the truncation, so that a huge or NaN time
+    // cannot overflow the conversion; in range this is the plain truncation.
+    const float s = delayTime * sampleRate;
+    const float longest = static_cast<float>(length - 1);
+    const int d = s > 0.0f ? (s < longest ? static_cast<int>(s) : length - 1) : 0;
+    const int r = wrap(w - d);
+    buffer[w] = x;
+    return buffer[r];
+}
+
+kDelay4p::kDelay4p() : DelayLine(kLength) {}
+
+float kDelay4p::processSample(float x) noexcept
+{
+    if (bypass || delayTime == 0.0f)
+        return x;
+    const int w = advance();
+    float s = delayTime * sampleRate;
+    // "Not at least 0" so that a NaN time reads as 0 instead of reaching the
+    // conversion below.
+    if (!(s >= 0.0f))
+        s = 0.0f;
+    const float longest = static_cast<float>(length - 1);
+    if (s > longest)
+        s = longest;
+    const int n = static_cast<int>(s - 0.5f);
+    const float t = s - static_cast<float>(n);
+    const int newest = w - n + 1;
+    const float p0 = buffer[wrap(newest)];
+    const float p1 = buffer[wrap(newest - 1)];
+    const float p2 = buffer[wrap(newest - 2)];
+    const float p3 = buffer[wrap(newest - 3)];
+    const float y = hermite4(t, p0, p1, p2, p3);
+    buffer[w] = x;
+    return y;
+}
+
+kComb::kComb()
+{
+    bypass = false;
+    delay = new kDelay;
+}
+
+kComb::~kComb()
+{
+    deleteChild(delay);
+}
+
+float kComb::processSample(float x) noexcept
+{
+    if (bypass)
+        return x;
+    const float y = delay->processSample(x + state);
+    state = y * feedback + 1e-13f;
+    return y;
+}
+
+float* kComb::processFrame(float* frame, int numChannels) noexcept
+{
+    static_cast<void>(numChannels);
+    return frame;
+}
+
+void kComb::setDelayTime(float seconds) noexcept
+{
+    delay->setDelayTime(seconds);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/Effect.h"
+
+#include <memory>
+
+// A circular buffer of a fixed number of samples, allocated and zero-filled at
+// construction. The delay time is in seconds and converted to samples with the
+// line's own rate on every sample, so a new time applies at once, unsmoothed.
+class DelayLine : public kEffect
+{
+public:
+    float* processFrame(float* frame, int numChannels) noexcept override;
+
+    void setDelayTime(float seconds) noexcept { delayTime = seconds; }
+    float getDelayTime() const noexcept { return delayTime; }
+
+protected:
+    explicit DelayLine(int numSamples);
+
+    // Moves writeIndex to the next slot and returns it.
+    int advance() noexcept;
+    // Brings an index that is at most one length outside back into the line.
+    int wrap(int index) const noexcept;
+
+    float delayTime = 0.5f;
+    std::unique_ptr<float[]> buffer;
+    const int length;
+    int writeIndex = 0; // the slot written last
+};
+
+// Whole-sample delay: writes the input, then reads the sample D slots back.
+class kDelay final : public DelayLine
+{
+public:
+    static constexpr int kLength = 192000;
+
+    kDelay();
+
+    float processSample(float x) noexcept override;
+};
+
+// Fractional delay: reads four taps around the delay, interpolates them with
+// the Catmull-Rom cubic and only then writes the input, so the delay may move
+// continuously. A delay time of exactly 0 holds the line still.
+class kDelay4p final : public DelayLine
+{
+public:
+    static constexpr int kLength = 960000;
+
+    kDelay4p();
+
+    float processSample(float x) noexcept override;
+};
+
+// Feedback comb on a kDelay: y[n] = x[n - D] + feedback * y[n - D - 1].
+class kComb final : public kEffect
+{
+public:
+    kComb();
+    ~kComb() override;
+
+    float processSample(float x) noexcept override;
+    float* processFrame(float* frame, int numChannels) noexcept override;
+
+    void setDelayTime(float seconds) noexcept;
+    void setFeedback(float gain) noexcept { feedback = gain; }
+
+private:
+    float feedback = 0.0f;
+    kDelay* delay = nullptr;
+    float state = 0.0f;
+};
