@@ -64,12 +64,19 @@ float kDelay4p::processSample(float x) noexcept
         s = longest;
     const int n = static_cast<int>(s - 0.5f);
     const float t = s - static_cast<float>(n);
-    const int newest = w - n + 1;
-    const float p0 = buffer[wrap(newest)];
-    const float p1 = buffer[wrap(newest - 1)];
-    const float p2 = buffer[wrap(newest - 2)];
-    const float p3 = buffer[wrap(newest - 3)];
-    const float y = hermite4(t, p0, p1, p2, p3);
+    // Taps newest first: slots w - n + 1 down to w - n - 2.
+    const int i1 = wrap(w - n);
+    float y;
+    if (i1 >= 2 && i1 < length - 1)
+    {
+        const float* tap = &buffer[i1];
+        y = hermite4(t, tap[1], tap[0], tap[-1], tap[-2]);
+    }
+    else
+    {
+        y = hermite4(t, buffer[wrap(i1 + 1)], buffer[i1], buffer[wrap(i1 - 1)],
+                     buffer[wrap(i1 - 2)]);
+    }
     buffer[w] = x;
     return y;
 }

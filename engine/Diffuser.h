@@ -2,6 +2,7 @@
 
 #include "engine/Delay.h"
 #include "engine/Shelf.h"
+#include "engine/SignalFunctions.h"
 
 // Schroeder allpass around a delay line, with a two-band shelf inside the
 // loop so that the recirculating sound loses highs and lows at the shelf's
@@ -50,3 +51,14 @@ class kDiffDelay final : public AllpassDiffuser<kDelay>
 class kDiffDelay4p final : public AllpassDiffuser<kDelay4p>
 {
 };
+
+// Sets a chain of three diffusers' coefficients from one diffusion value: the
+// spread moves them apart by +0.1, -0.2 and +0.3 of its weight, each clamped
+// to [0, 1].
+template <class Diffuser>
+void setChainDiffusion(Diffuser* const (&chain)[3], float diffusion, float spread) noexcept
+{
+    constexpr float kSpreadOffsets[3] = {0.1f, -0.2f, 0.3f};
+    for (int i = 0; i < 3; ++i)
+        chain[i]->setCoefficient(clamp01Offset(diffusion, kSpreadOffsets[i], spread));
+}

@@ -5,9 +5,7 @@
 namespace
 {
 // Notes above the size note of the first, second and third diffuser.
-constexpr float kDelayNotes[kEarlyDiff::kNumDiffusers] = {8.0f, 4.0f, 0.0f};
-// Weights of the diffusion spread on each diffuser's coefficient.
-constexpr float kSpreadOffsets[kEarlyDiff::kNumDiffusers] = {0.1f, -0.2f, 0.3f};
+constexpr float kEarlyDelayNotes[kEarlyDiff::kNumDiffusers] = {8.0f, 4.0f, 0.0f};
 } // namespace
 
 kEarlyDiff::kEarlyDiff()
@@ -64,13 +62,12 @@ void kEarlyDiff::setSize(float note) noexcept
 void kEarlyDiff::updateDelays() noexcept
 {
     for (int i = 0; i < kNumDiffusers; ++i)
-        diffusers[i]->setDelayTime(noteToPeriod(size + kDelayNotes[i]));
+        diffusers[i]->setDelayTime(noteToPeriod(size + kEarlyDelayNotes[i]));
 }
 
 void kEarlyDiff::setDiffusion(float d) noexcept
 {
-    for (int i = 0; i < kNumDiffusers; ++i)
-        diffusers[i]->setCoefficient(clamp01Offset(d, kSpreadOffsets[i], diffusionSpread));
+    setChainDiffusion(diffusers, d, diffusionSpread);
 }
 
 template <class Set>

@@ -64,9 +64,12 @@ float* kLateReflection::processFrame(float* frame, int numChannels) noexcept
 void kLateReflection::updateModulation() noexcept
 {
     const float depth = smoothToward(modulationDepth, kDepthGlideTime, sampleRate, &smoothedDepth);
+    // Every accumulator takes the same step: advancePhase for each tap, with
+    // the division done once.
+    const float inc = phaseIncrement(modulationRate, sampleRate);
     for (int i = 0; i < kNumTaps; ++i)
     {
-        const float p = advancePhase(modulationRate, sampleRate, &lfoPhase[i]);
+        const float p = advancePhaseBy(inc, &lfoPhase[i]);
         const float v = parabolicSine(wrapHalf(p + kTapOffsets[i])) * depth;
         leftModulation[i] = v;
         rightModulation[i] = -v;

@@ -7,9 +7,7 @@
 namespace
 {
 // Notes above the size note of diffusers 0, 1, 2 and of the loop delay.
-constexpr float kDelayNotes[kLateDiff::kNumTaps] = {9.0f, 6.0f, 3.0f, 0.0f};
-// Weights of the diffusion spread on each diffuser's coefficient.
-constexpr float kSpreadOffsets[kLateDiff::kNumDiffusers] = {0.1f, -0.2f, 0.3f};
+constexpr float kLateDelayNotes[kLateDiff::kNumTaps] = {9.0f, 6.0f, 3.0f, 0.0f};
 // An update runs when the count is above this: once per 51 samples.
 constexpr int kUpdateInterval = 49;
 // 1.2202^-144, about 3.6e-13, is the smallest loop gain.
@@ -83,7 +81,7 @@ void kLateDiff::updateDelays() noexcept
 {
     float periods[kNumTaps];
     for (int i = 0; i < kNumTaps; ++i)
-        periods[i] = noteToPeriod(size + kDelayNotes[i]);
+        periods[i] = noteToPeriod(size + kLateDelayNotes[i]);
     for (int i = 0; i < kNumDiffusers; ++i)
         diffusers[i]->setDelayTime(modulation[i] + periods[i]);
     loopDelay->setDelayTime(modulation[3] + periods[3]);
@@ -99,8 +97,7 @@ void kLateDiff::updateDelays() noexcept
 
 void kLateDiff::setDiffusion(float x) noexcept
 {
-    for (int i = 0; i < kNumDiffusers; ++i)
-        diffusers[i]->setCoefficient(clamp01Offset(x, kSpreadOffsets[i], diffusionSpread));
+    setChainDiffusion(diffusers, x, diffusionSpread);
 }
 
 template <class Set>

@@ -8,10 +8,10 @@ constexpr float kGlideTime = 0.05f;
 // Kept on the stored glide states only, so they never decay into denormals.
 constexpr float kGlideOffset = 1e-13f;
 
-float glideStep(float target, float sampleRate, float* smoothed) noexcept
+float glideFrom(float target, float k, float* smoothed) noexcept
 {
     float next = *smoothed;
-    smoothToward(target, kGlideTime, sampleRate, &next);
+    glideStep(target, k, &next);
     *smoothed = next + kGlideOffset;
     return next;
 }
@@ -49,8 +49,9 @@ bool kPreDelay::glide() noexcept
         return false;
     const float targetLeft = (1.0f - spread) * time;
     const float targetRight = (1.0f + spread) * time;
-    const float newLeft = glideStep(targetLeft, sampleRate, &smoothedLeft);
-    const float newRight = glideStep(targetRight, sampleRate, &smoothedRight);
+    const float k = glideFactor(kGlideTime, sampleRate);
+    const float newLeft = glideFrom(targetLeft, k, &smoothedLeft);
+    const float newRight = glideFrom(targetRight, k, &smoothedRight);
     left->setDelayTime(newLeft);
     right->setDelayTime(newRight);
     return true;

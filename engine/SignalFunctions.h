@@ -88,14 +88,26 @@ inline float firstOrderStep(float x, float c1, float c2, float c3, float* y1, fl
     return y;
 }
 
+// Step factor of a one-pole glide whose distance to its target halves in
+// about `time` seconds: ln2 / (rate * time), or ln2 below one sample.
+inline float glideFactor(float time, float sampleRate) noexcept
+{
+    const float n = sampleRate * time;
+    return n >= 1.0f ? (1.0f / n) * kLn2 : kLn2;
+}
+
+// Moves the state the fraction k of the way to the target.
+inline float glideStep(float target, float k, float* state) noexcept
+{
+    *state = k * (target - *state) + *state;
+    return *state;
+}
+
 // One-pole glide: moves the state ln2 / (rate * time) of the way to the
 // target, so the remaining distance halves in about `time` seconds.
 inline float smoothToward(float target, float time, float sampleRate, float* state) noexcept
 {
-    const float n = sampleRate * time;
-    const float k = n >= 1.0f ? (1.0f / n) * kLn2 : kLn2;
-    *state = k * (target - *state) + *state;
-    return *state;
+    return glideStep(target, glideFactor(time, sampleRate), state);
 }
 
 // Catmull-Rom cubic through four successive samples at t from p1 (t = 0)
@@ -126,18 +138,30 @@ inline float wrapHalf(float x) noexcept
     return x > 0.5f ? x - 1.0f : x;
 }
 
-// Advances an oscillator phase by rate / sampleRate, the step kept within
-// [0, 0.5] so the phase never runs backwards, and wraps it into (-0.5, 0.5].
-inline float advancePhase(float rate, float sampleRate, float* phase) noexcept
+// The oscillator's step per sample, rate / sampleRate, kept within [0, 0.5]
+// so that a phase never runs backwards nor skips more than half a cycle.
+inline float phaseIncrement(float rate, float sampleRate) noexcept
 {
-    float inc = static_cast<float>(static_cast<double>(rate) / static_cast<double>(sampleRate));
+    const float inc =
+        static_cast<float>(static_cast<double>(rate) / static_cast<double>(sampleRate));
     if (inc < 0.0f || std::isnan(inc))
-        inc = 0.0f;
-    else if (inc > 0.5f)
-        inc = 0.5f;
+        return 0.0f;
+    return inc > 0.5f ? 0.5f : inc;
+}
+
+// Adds a phaseIncrement to a phase in (-0.5, 0.5] and wraps it back there.
+inline float advancePhaseBy(float inc, float* phase) noexcept
+{
     const float p = wrapHalf(inc + *phase);
     *phase = p;
     return p;
+}
+
+// Advances an oscillator phase by rate / sampleRate, the step kept within
+// [0, 0.5], and wraps it into (-0.5, 0.5].
+inline float advancePhase(float rate, float sampleRate, float* phase) noexcept
+{
+    return advancePhaseBy(phaseIncrement(rate, sampleRate), phase);
 }
 
 // (8 - 16|x|) * x in double: a parabolic sine of 2 pi x for x in [-0.5, 0.5].
