@@ -47,6 +47,9 @@ TEST(Delay, WholeSampleDelayTruncatesAndClamps)
     kDelay negative;
     negative.setDelayTime(-1.0f);
     EXPECT_EQ(negative.processSample(0.5f), 0.5f);
+    kDelay nan; // a NaN time acts as no delay instead of an undefined index
+    nan.setDelayTime(std::nanf(""));
+    EXPECT_EQ(nan.processSample(0.5f), 0.5f);
 }
 
 TEST(Delay, WholeSampleZeroDelayStillStores)
