@@ -120,3 +120,16 @@ TEST(Programs, IndicesOutsideTheBankChangeNothingAndHaveNoName)
         EXPECT_EQ(observe(filter), before);
     }
 }
+
+TEST(Programs, TheEditorSizeIsKeptButNotSaved)
+{
+    DemoJuceFilter filter;
+    EXPECT_EQ(filter.savedEditorWidth, 450);
+    EXPECT_EQ(filter.savedEditorHeight, 223);
+    const auto before = observe(filter);
+
+    filter.savedEditorWidth = 600;
+    filter.savedEditorHeight = 300;
+    EXPECT_EQ(observe(filter), before);
+    EXPECT_EQ(DemoJuceFilter().savedEditorWidth, 450);
+}
