@@ -98,12 +98,8 @@ static_assert(sizeof(AEffect) == 192);
 inline constexpr std::int32_t effFlagsHasEditor = 1 << 0;
 inline constexpr std::int32_t effFlagsCanReplacing = 1 << 4;
 inline constexpr std::int32_t effFlagsProgramChunks = 1 << 5;
-inline constexpr std::int32_t effFlagsIsSynth = 1 << 8;
-inline constexpr std::int32_t effFlagsNoSoundInStop = 1 << 9;
-inline constexpr std::int32_t effFlagsCanDoubleReplacing = 1 << 12;
 
 // Plug-in categories (effGetPlugCategory).
-inline constexpr std::int32_t kPlugCategUnknown = 0;
 inline constexpr std::int32_t kPlugCategEffect = 1;
 
 // The editor rectangle a host asks for with effEditGetRect.
@@ -149,8 +145,6 @@ enum Opcode : std::int32_t
     effCanDo = 51,
     effGetTailSize = 52,
     effGetVstVersion = 58,
-    effStartProcess = 71,
-    effStopProcess = 72,
 };
 
 // Host-callback opcodes, effect to host.
