@@ -30,30 +30,43 @@ int DelayLine::wrap(int index) const noexcept
     return index;
 }
 
-kDelay::kDelay() : DelayLine(kLength) {}
+kDelay::kDelay() : DelayLine(kLength)
+{
+    timeChanged();
+    convertTime();
+}
+
+// Cold: runs only on the first sample after the time or the rate changed.
+[[gnu::cold]] void kDelay::convertTime() noexcept
+{
+    // Clamped in float before the truncation, so that a huge or NaN time
+    // cannot overflow the conversion; in range this is the plain truncation.
+    const float s = delayTime * sampleRate;
+    const float longest = static_cast<float>(length - 1);
+    delaySamples = s > 0.0f ? (s < longest ? static_cast<int>(s) : length - 1) : 0;
+}
 
 float kDelay::processSample(float x) noexcept
 {
     if (bypass)
         return x;
+    if (timeChanged())
+        convertTime();
     const int w = advance();
-    // Clamped in float before the truncation, so that a huge or NaN time
-    // cannot overflow the conversion; in range this is the plain truncation.
-    const float s = delayTime * sampleRate;
-    const float longest = static_cast<float>(length - 1);
-    const int d = s > 0.0f ? (s < longest ? static_cast<int>(s) : length - 1) : 0;
-    const int r = wrap(w - d);
+    const int r = wrapBelow(w - delaySamples);
     buffer[w] = x;
     return buffer[r];
 }
 
-kDelay4p::kDelay4p() : DelayLine(kLength) {}
-
-float kDelay4p::processSample(float x) noexcept
+kDelay4p::kDelay4p() : DelayLine(kLength)
 {
-    if (bypass || delayTime == 0.0f)
-        return x;
-    const int w = advance();
+    timeChanged();
+    convertTime();
+}
+
+[[gnu::cold]] void kDelay4p::convertTime() noexcept
+{
+    stopped = delayTime == 0.0f;
     float s = delayTime * sampleRate;
     // "Not at least 0" so that a NaN time reads as 0 instead of reaching the
     // conversion below.
@@ -62,19 +75,30 @@ float kDelay4p::processSample(float x) noexcept
     const float longest = static_cast<float>(length - 1);
     if (s > longest)
         s = longest;
-    const int n = static_cast<int>(s - 0.5f);
-    const float t = s - static_cast<float>(n);
+    tapSlot = static_cast<int>(s - 0.5f);
+    frac = s - static_cast<float>(tapSlot);
+}
+
+float kDelay4p::processSample(float x) noexcept
+{
+    if (bypass)
+        return x;
+    if (timeChanged())
+        convertTime();
+    if (stopped)
+        return x;
+    const int w = advance();
     // Taps newest first: slots w - n + 1 down to w - n - 2.
-    const int i1 = wrap(w - n);
+    const int i1 = wrapBelow(w - tapSlot);
     float y;
     if (i1 >= 2 && i1 < length - 1)
     {
         const float* tap = &buffer[i1];
-        y = hermite4(t, tap[1], tap[0], tap[-1], tap[-2]);
+        y = hermite4(frac, tap[1], tap[0], tap[-1], tap[-2]);
     }
     else
     {
-        y = hermite4(t, buffer[wrap(i1 + 1)], buffer[i1], buffer[wrap(i1 - 1)],
+        y = hermite4(frac, buffer[wrap(i1 + 1)], buffer[i1], buffer[wrap(i1 - 1)],
                      buffer[wrap(i1 - 2)]);
     }
     buffer[w] = x;

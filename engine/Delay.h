@@ -2,11 +2,13 @@
 
 #include "engine/Effect.h"
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 
 // A circular buffer of a fixed number of samples, allocated and zero-filled at
 // construction. The delay time is in seconds and converted to samples with the
-// line's own rate on every sample, so a new time applies at once, unsmoothed.
+// line's own rate, so a new time applies at once, unsmoothed.
 class DelayLine : public kEffect
 {
 public:
@@ -22,11 +24,34 @@ protected:
     int advance() noexcept;
     // Brings an index that is at most one length outside back into the line.
     int wrap(int index) const noexcept;
+    // An index in (-length, length) brought into the line.
+    int wrapBelow(int index) const noexcept { return index < 0 ? index + length : index; }
+
+    // True, once, after delayTime or sampleRate changed since the last call:
+    // the caller then converts the time to samples again. The conversion is
+    // cached instead of redone on every sample; sampleRate is compared too
+    // because setSampleRate is not virtual and may be called on the line
+    // directly. Bit patterns are compared, so -0 and NaN are told apart.
+    bool timeChanged() noexcept
+    {
+        const auto time = std::bit_cast<std::uint32_t>(delayTime);
+        const auto rate = std::bit_cast<std::uint32_t>(sampleRate);
+        if (time == convertedTime && rate == convertedRate)
+            return false;
+        convertedTime = time;
+        convertedRate = rate;
+        return true;
+    }
 
     float delayTime = 0.5f;
     std::unique_ptr<float[]> buffer;
     const int length;
     int writeIndex = 0; // the slot written last
+
+private:
+    // Bits of the delayTime and sampleRate last converted to samples.
+    std::uint32_t convertedTime = 0;
+    std::uint32_t convertedRate = 0;
 };
 
 // Whole-sample delay: writes the input, then reads the sample D slots back.
@@ -38,6 +63,12 @@ public:
     kDelay();
 
     float processSample(float x) noexcept override;
+
+private:
+    // D from delayTime and sampleRate, clamped to the line.
+    void convertTime() noexcept;
+
+    int delaySamples = 0; // D, as of the last timeChanged()
 };
 
 // Fractional delay: reads four taps around the delay, interpolates them with
@@ -51,6 +82,16 @@ public:
     kDelay4p();
 
     float processSample(float x) noexcept override;
+
+private:
+    // n, t and stopped from delayTime and sampleRate.
+    void convertTime() noexcept;
+
+    // As of the last timeChanged(): the delay in samples is tapSlot + frac,
+    // with the taps read around the slot tapSlot back from the write.
+    bool stopped = false; // a delay time of exactly 0 holds the line still
+    int tapSlot = 0;      // n
+    float frac = 0.0f;    // t
 };
 
 // Feedback comb on a kDelay: y[n] = x[n - D] + feedback * y[n - D - 1].

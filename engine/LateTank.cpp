@@ -77,7 +77,9 @@ void kLateDiff::setSize(float note) noexcept
     updateDelays();
 }
 
-void kLateDiff::updateDelays() noexcept
+// Runs once per 51 samples: kept out of the per-sample path that the reverb
+// inlines.
+[[gnu::noinline]] void kLateDiff::updateDelays() noexcept
 {
     float periods[kNumTaps];
     for (int i = 0; i < kNumTaps; ++i)

@@ -78,7 +78,9 @@ float kReverb::processSample(float x) noexcept
     return x;
 }
 
-float* kReverb::processFrame(float* frame, int numChannels) noexcept
+// The whole chain is inlined into this one call per frame: most blocks do a
+// few operations per sample, and the calls between them cost as much.
+[[gnu::flatten]] float* kReverb::processFrame(float* frame, int numChannels) noexcept
 {
     static_cast<void>(numChannels);
     if (bypass)

@@ -153,6 +153,56 @@ TEST(Delay, FractionalOutOfRangeTimes)
     EXPECT_EQ(nan.processSample(1.0f), 0.0f);
 }
 
+// A change of the delay time or of the line's own rate, made between two
+// samples of a running line, applies from the next sample on: the line must
+// not keep using a length converted from the old values.
+struct RetimeCase
+{
+    const char* what;
+    float rate;     // the line's rate from sample 0
+    float delay;    // samples at 44100 Hz, from sample 0; whole in float
+    float newRate;  // set before sample 10; 0 keeps the rate
+    float newDelay; // set before sample 10; 0 keeps the time
+    float restRate; // set before sample 11; 0 keeps the rate
+    int impulseOut; // the one sample that holds the impulse
+};
+
+template <class Line>
+void expectRetimedImpulse(const RetimeCase& c)
+{
+    Line line;
+    line.setSampleRate(c.rate);
+    line.setDelayTime(seconds(c.delay));
+    for (int i = 0; i < 100; ++i)
+    {
+        if (i == 10 && c.newRate != 0.0f)
+            line.setSampleRate(c.newRate);
+        if (i == 10 && c.newDelay != 0.0f)
+            line.setDelayTime(seconds(c.newDelay));
+        if (i == 11 && c.restRate != 0.0f)
+            line.setSampleRate(c.restRate);
+        const float y = line.processSample(i == 0 ? 1.0f : 0.0f);
+        ASSERT_EQ(y, i == c.impulseOut ? 1.0f : 0.0f) << "sample " << i;
+    }
+}
+
+TEST(Delay, NewTimeOrRateAppliesAtTheNextSample)
+{
+    const RetimeCase cases[] = {
+        {"rate doubled", 44100.0f, 30.0f, 88200.0f, 0.0f, 0.0f, 60},
+        {"rate halved", 88200.0f, 30.0f, 44100.0f, 0.0f, 0.0f, 30},
+        {"time moved", 44100.0f, 30.0f, 0.0f, 50.0f, 0.0f, 50},
+        {"both moved", 44100.0f, 30.0f, 88200.0f, 20.0f, 0.0f, 40},
+        {"rate back after one sample", 44100.0f, 30.0f, 88200.0f, 0.0f, 44100.0f, 30},
+    };
+    for (const RetimeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        expectRetimedImpulse<kDelay>(c);
+        expectRetimedImpulse<kDelay4p>(c);
+    }
+}
+
 TEST(Delay, CombFeedsBackOneSampleLater)
 {
     kComb comb;
