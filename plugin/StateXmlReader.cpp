@@ -285,7 +285,8 @@ StartTag readStartTag(Cursor& in, const AttributeNames& names, std::string_view*
 }
 
 // Checks the content of an element up to and including its end tag, with a
-// depth count instead of recursion.
+// depth count instead of recursion (so end tags are counted, not matched by
+// name).
 bool skipContent(Cursor& in, const AttributeNames& names)
 {
     std::size_t depth = 1;

@@ -55,7 +55,9 @@ private:
 };
 
 // Reads the one element of a state text, each byte one character (Latin-1).
-// No element comes back unless the text is well formed:
+// No element comes back unless the text keeps these rules, which are as lax
+// as JUCE's own reader in two places: a raw "<" in a value is taken as it is,
+// and end tags close elements by count, without their names being compared.
 // - before the element only white space, comments and processing
 //   instructions (an XML declaration among them); no document type
 //   declaration, whose entity definitions are not needed and could expand
@@ -63,7 +65,8 @@ private:
 // - attribute values quoted with " or ', references only &amp; &lt; &gt;
 //   &quot; &apos; (in any letter case) and &#decimal; / &#xhex; for code
 //   points 1 to 0x10FFFF;
-// - content, if any, well formed with its end tag; it is checked but not kept.
+// - content, if any, made of the same and closed by an end tag; it is
+//   checked but not kept.
 // Whatever follows the element is ignored. Time is linear in the text's
 // length and memory is bounded by the names asked for: nothing recurses, and
 // only the first attribute of each name asked for is kept.

@@ -30,6 +30,7 @@ TEST(StateXmlReader, AcceptsWellFormedElementsAndRejectsTheRest)
         {"<T a=\"1\"></T>", true},
         {"<T>text &amp; <![CDATA[<raw>]]> <!-- c --> <?p?> <u x='1'/> <v></v></T>", true},
         {"<T a=\"x<y\"/>", true}, // a raw "<" in a value is taken as it is
+        {"<T><u></v></T>", true}, // end tags are counted, their names not compared
         {"<T a=\"1\"b=\"2\"/>", true},
         {"<T/> trailing <junk", true},
         {"", false},
