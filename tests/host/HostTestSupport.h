@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the tests that load the built plug-in binary through the
+// Shared helpers of the tests that load the built plug-in binary through the
 // project's own VST 2.x host.
 
 #include "tools/VstHost.h"
