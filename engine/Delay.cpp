@@ -16,9 +16,11 @@ float* DelayLine::processFrame(float* frame, int numChannels) noexcept
 
 int DelayLine::advance() noexcept
 {
-    const int w = writeIndex + 1;
-    writeIndex = w >= length ? 0 : w;
-    return writeIndex;
+    int w = writeIndex + 1;
+    if (w >= length) [[unlikely]]
+        w = 0;
+    writeIndex = w;
+    return w;
 }
 
 int DelayLine::wrap(int index) const noexcept
@@ -50,7 +52,7 @@ float kDelay::processSample(float x) noexcept
 {
     if (bypass)
         return x;
-    if (timeChanged())
+    if (timeChanged()) [[unlikely]]
         convertTime();
     const int w = advance();
     const int r = wrapBelow(w - delaySamples);
@@ -83,7 +85,7 @@ float kDelay4p::processSample(float x) noexcept
 {
     if (bypass)
         return x;
-    if (timeChanged())
+    if (timeChanged()) [[unlikely]]
         convertTime();
     if (stopped)
         return x;
@@ -91,7 +93,9 @@ float kDelay4p::processSample(float x) noexcept
     // Taps newest first: slots w - n + 1 down to w - n - 2.
     const int i1 = wrapBelow(w - tapSlot);
     float y;
-    if (i1 >= 2 && i1 < length - 1)
+    // All four taps inside the line, as they are but near its ends: one
+    // unsigned comparison tests 2 <= i1 <= length - 2.
+    if (static_cast<unsigned>(i1 - 2) < static_cast<unsigned>(length - 3)) [[likely]]
     {
         const float* tap = &buffer[i1];
         y = hermite4(frac, tap[1], tap[0], tap[-1], tap[-2]);

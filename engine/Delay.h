@@ -36,7 +36,8 @@ protected:
     {
         const auto time = std::bit_cast<std::uint32_t>(delayTime);
         const auto rate = std::bit_cast<std::uint32_t>(sampleRate);
-        if (time == convertedTime && rate == convertedRate)
+        // One branch for both comparisons.
+        if (((time ^ convertedTime) | (rate ^ convertedRate)) == 0) [[likely]]
             return false;
         convertedTime = time;
         convertedRate = rate;

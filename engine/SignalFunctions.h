@@ -117,8 +117,17 @@ inline float hermite4(float t, float p0, float p1, float p2, float p3) noexcept
     const float c1 = (p2 - p0) * 0.5f;
     const float v = p1 - p2;
     const float w = c1 + v;
-    const float a =
-        static_cast<float>(0.5 * static_cast<double>(p3 - p1) + static_cast<double>(w)) + v;
+    const float d = p3 - p1;
+    // 0.5 * d + w is a step in double, rounded once. Where halving d is exact
+    // in float, float arithmetic gives the same bits (double carries more than
+    // twice float's digits, so the second rounding never differs) and saves
+    // two conversions of latency; only differences below 2^-125 need double.
+    float s;
+    if (std::fabs(d) >= 0x1p-125f || d == 0.0f) [[likely]]
+        s = 0.5f * d + w;
+    else
+        s = static_cast<float>(0.5 * static_cast<double>(d) + static_cast<double>(w));
+    const float a = s + v;
     const float b = w + a;
     return p1 + t * (c1 + t * (a * t - b));
 }

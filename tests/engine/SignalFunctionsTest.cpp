@@ -50,6 +50,9 @@ TEST(SignalFunctions, WorkedValuesAreExact)
         {"hermite4 t=1", hermite4(1.0f, 1.0f, 2.0f, 3.0f, 4.0f), 3.0f},
         {"hermite4 ramp", hermite4(0.5f, 1.0f, 2.0f, 3.0f, 4.0f), 2.5f},
         {"hermite4 bump", hermite4(0.5f, 0.0f, 1.0f, 0.0f, 0.0f), 0.5625f},
+        // Halving a difference this small is not exact in float: the step
+        // that is computed in double must still round as in double.
+        {"hermite4 tiny samples", hermite4(0.5f, 0x1.2p-145f, 0.0f, 0.0f, 0x1p-149f), -0x1p-148f},
         {"listenerMix centre", listenerMix(1.0f, 1.0f, 0.5f), 1.5f},
         {"listenerMix 0", listenerMix(0.3f, 0.7f, 0.0f), 0.3f},
         {"listenerMix 1", listenerMix(0.3f, 0.7f, 1.0f), 0.7f},
