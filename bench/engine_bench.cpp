@@ -1,6 +1,8 @@
 // Cost of kReverb::processFrame per stereo frame at the processor's default
-// settings, on noise and on the silent tail after an impulse (where a reverb
-// whose state decays into denormal numbers would slow down).
+// settings: on noise, on the silent tail after an impulse (where a reverb
+// whose state decays into denormal numbers would slow down), and on bursts of
+// noise between silences, where the tail passes through every level (where
+// a cost that depends on the signal's level would show).
 #include "engine/Reverb.h"
 
 #include <benchmark/benchmark.h>
@@ -113,9 +115,31 @@ void BM_ReverbSilentTail(benchmark::State& state)
         timer.add(timeBlock(*reverb, buffer.data()));
     }
 }
+// Half a second of noise, then a second and a half of silence, repeated.
+void BM_ReverbBursts(benchmark::State& state)
+{
+    auto reverb = makeDefaultReverb();
+    constexpr std::size_t noiseBlocks = 44100 / 2 / kBlockFrames;
+    constexpr std::size_t cycleBlocks = 4 * noiseBlocks;
+    const std::vector<float> noise = makeNoise(noiseBlocks * kBlockFrames);
+    std::vector<float> buffer(kBlockFrames * 2);
+    std::size_t block = 0;
+    FrameTimer timer(state);
+    for (auto _ : state)
+    {
+        if (block < noiseBlocks)
+            std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(block * kBlockFrames * 2),
+                        kBlockFrames * 2, buffer.begin());
+        else
+            std::fill(buffer.begin(), buffer.end(), 0.0f);
+        block = (block + 1) % cycleBlocks;
+        timer.add(timeBlock(*reverb, buffer.data()));
+    }
+}
 } // namespace
 
 BENCHMARK(BM_ReverbNoise)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReverbSilentTail)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReverbBursts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
