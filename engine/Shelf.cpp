@@ -13,6 +13,12 @@ constexpr float kGainBase = 1.05925f;
 // tiny constant instead of decaying into denormals.
 template <ShelfType type>
 constexpr double kAntiDenormal = type == ShelfType::High ? 1e-12 : 1e-10;
+
+// From this magnitude up, adding the offset in float rounds exactly as adding
+// it in double and rounding back (checked over every float): those samples
+// skip the two conversions, which are most of a step's latency.
+template <ShelfType type>
+constexpr float kFloatOffsetFrom = type == ShelfType::High ? 0x1p-36f : 0x1p-31f;
 } // namespace
 
 template <ShelfType type>
@@ -24,7 +30,11 @@ BiLinearShelf<type>::BiLinearShelf() noexcept
 template <ShelfType type>
 float BiLinearShelf<type>::processSample(float x) noexcept
 {
-    const float shifted = static_cast<float>(static_cast<double>(x) + kAntiDenormal<type>);
+    float shifted;
+    if (std::fabs(x) >= kFloatOffsetFrom<type>) [[likely]]
+        shifted = x + static_cast<float>(kAntiDenormal<type>);
+    else
+        shifted = static_cast<float>(static_cast<double>(x) + kAntiDenormal<type>);
     return firstOrderStep(shifted, c1, c2, c3, &y1, &x1);
 }
 

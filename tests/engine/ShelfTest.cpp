@@ -135,6 +135,21 @@ TEST(Shelf, SilenceSettlesOnTheAntiDenormalOffset)
     EXPECT_NEAR(l, 1e-10 * a2, 1e-13);
 }
 
+// The offset is added in double and rounded back to float. For these inputs
+// (the largest where it matters) adding it in float would round differently.
+// At 0 dB, c2 is exactly 1, so a new filter's first output is x + offset.
+TEST(Shelf, OffsetIsAddedInDouble)
+{
+    const float nearHigh = -0x1.fffffep-37f;
+    const float nearLow = -0x1.6df37ep-32f;
+    const float high = static_cast<float>(static_cast<double>(nearHigh) + 1e-12);
+    const float low = static_cast<float>(static_cast<double>(nearLow) + 1e-10);
+    ASSERT_NE(high, nearHigh + static_cast<float>(1e-12));
+    ASSERT_NE(low, nearLow + static_cast<float>(1e-10));
+    EXPECT_EQ(makeFilter<kBiLin1pHS>(1000.0f, 0.0f)->processSample(nearHigh), high);
+    EXPECT_EQ(makeFilter<kBiLin1pLS>(1000.0f, 0.0f)->processSample(nearLow), low);
+}
+
 TEST(Shelf, CornersAreClampedIntoTheBand)
 {
     const auto atFloor = makeFilter<kBiLin1pHS>(1.7944336f, 0.0f);
