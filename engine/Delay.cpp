@@ -50,7 +50,7 @@ kDelay::kDelay() : DelayLine(kLength)
 
 float kDelay::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     if (timeChanged()) [[unlikely]]
         convertTime();
@@ -83,7 +83,7 @@ kDelay4p::kDelay4p() : DelayLine(kLength)
 
 float kDelay4p::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     if (timeChanged()) [[unlikely]]
         convertTime();
@@ -122,7 +122,7 @@ kComb::~kComb()
 
 float kComb::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     const float y = delay->processSample(x + state);
     state = y * feedback + 1e-13f;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/CachedInputs.h"
 #include "engine/Effect.h"
 
-#include <bit>
-#include <cstdint>
 #include <memory>
 
 // A circular buffer of a fixed number of samples, allocated and zero-filled at
@@ -27,22 +26,11 @@ protected:
     // An index in (-length, length) brought into the line.
     int wrapBelow(int index) const noexcept { return index < 0 ? index + length : index; }
 
-    // True, once, after delayTime or sampleRate changed since the last call:
-    // the caller then converts the time to samples again. The conversion is
-    // cached instead of redone on every sample; sampleRate is compared too
-    // because setSampleRate is not virtual and may be called on the line
-    // directly. Bit patterns are compared, so -0 and NaN are told apart.
-    bool timeChanged() noexcept
-    {
-        const auto time = std::bit_cast<std::uint32_t>(delayTime);
-        const auto rate = std::bit_cast<std::uint32_t>(sampleRate);
-        // One branch for both comparisons.
-        if (((time ^ convertedTime) | (rate ^ convertedRate)) == 0) [[likely]]
-            return false;
-        convertedTime = time;
-        convertedRate = rate;
-        return true;
-    }
+    // True on the first call after delayTime or sampleRate changed: the line
+    // then converts its time to samples again instead of on every sample.
+    // The rate is watched too because setSampleRate is not virtual and may be
+    // called on the line directly.
+    bool timeChanged() noexcept { return converted.changed(delayTime, sampleRate); }
 
     float delayTime = 0.5f;
     std::unique_ptr<float[]> buffer;
@@ -50,9 +38,7 @@ protected:
     int writeIndex = 0; // the slot written last
 
 private:
-    // Bits of the delayTime and sampleRate last converted to samples.
-    std::uint32_t convertedTime = 0;
-    std::uint32_t convertedRate = 0;
+    CachedInputs<2> converted; // delayTime and sampleRate last converted
 };
 
 // Whole-sample delay: writes the input, then reads the sample D slots back.

@@ -32,7 +32,7 @@ void AllpassDiffuser<Line>::destroyChildren() noexcept
 template <class Line>
 float AllpassDiffuser<Line>::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     const float g = coefficient;
     const float y = (-g) * x + state;

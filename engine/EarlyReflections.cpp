@@ -39,7 +39,7 @@ void kEarlyDiff::destroyChildren() noexcept
 
 float kEarlyDiff::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     float y = x;
     for (auto* diffuser : diffusers)
@@ -129,7 +129,7 @@ void kEarlyReflection::destroyChildren() noexcept
 
 float kEarlyReflection::processSample(float x) noexcept
 {
-    if (bypass || size == kOffSize)
+    if (bypass || size == kOffSize) [[unlikely]]
         return x;
     return left->processSample(x);
 }
@@ -139,7 +139,7 @@ float* kEarlyReflection::processFrame(float* frame, int numChannels) noexcept
     static_cast<void>(numChannels);
     // The bypass flag is not consulted here: only the top-level reverb's is
     // ever set.
-    if (size == kOffSize)
+    if (size == kOffSize) [[unlikely]]
         return frame;
     frame[0] = left->processSample(frame[0]);
     frame[1] = right->processSample(frame[1]);

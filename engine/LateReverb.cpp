@@ -8,7 +8,7 @@ constexpr float kDepthGlideTime = 0.05f;
 // Phase offsets of the four taps, in cycles.
 constexpr float kTapOffsets[kLateReflection::kNumTaps] = {0.125f, 0.25f, 0.375f, 0.5f};
 
-void sendModulation(kLateDiff& tank, const float* offsets) noexcept
+void sendModulation(kLateDiff& tank, const float (&offsets)[kLateReflection::kNumTaps]) noexcept
 {
     tank.setModulation0(offsets[0]);
     tank.setModulation1(offsets[1]);
@@ -20,6 +20,10 @@ void sendModulation(kLateDiff& tank, const float* offsets) noexcept
 kLateReflection::kLateReflection()
 {
     bypass = false;
+    depthGlideRate.changed(sampleRate);
+    depthGlideFactor = glideFactor(kDepthGlideTime, sampleRate);
+    phaseStepInputs.changed(modulationRate, sampleRate);
+    phaseStep = phaseIncrement(modulationRate, sampleRate);
     try
     {
         left = new kLateDiff;
@@ -51,7 +55,7 @@ float kLateReflection::processSample(float x) noexcept
 float* kLateReflection::processFrame(float* frame, int numChannels) noexcept
 {
     static_cast<void>(numChannels);
-    if (bypass || size == kOffSize)
+    if (bypass || size == kOffSize) [[unlikely]]
         return frame;
     updateModulation();
     frame[0] = left->processSample(frame[0] + rightToLeft);
@@ -63,19 +67,29 @@ float* kLateReflection::processFrame(float* frame, int numChannels) noexcept
 
 void kLateReflection::updateModulation() noexcept
 {
-    const float depth = smoothToward(modulationDepth, kDepthGlideTime, sampleRate, &smoothedDepth);
-    // Every accumulator takes the same step: advancePhase for each tap, with
-    // the division done once.
-    const float inc = phaseIncrement(modulationRate, sampleRate);
+    if (depthGlideRate.changed(sampleRate)) [[unlikely]]
+        depthGlideFactor = glideFactor(kDepthGlideTime, sampleRate);
+    if (phaseStepInputs.changed(modulationRate, sampleRate)) [[unlikely]]
+        phaseStep = phaseIncrement(modulationRate, sampleRate);
+    // smoothToward, with its factor kept.
+    const float depth = glideStep(modulationDepth, depthGlideFactor, &smoothedDepth);
+    // The accumulators start equal and always take the same step, so they
+    // always hold the same phase: advancePhase once, for every tap.
+    const float p = advancePhaseBy(phaseStep, &lfoPhase[0]);
+    for (int i = 1; i < kNumTaps; ++i)
+        lfoPhase[i] = p;
+    float toLeft[kNumTaps];
+    float toRight[kNumTaps];
     for (int i = 0; i < kNumTaps; ++i)
     {
-        const float p = advancePhaseBy(inc, &lfoPhase[i]);
         const float v = parabolicSine(wrapHalf(p + kTapOffsets[i])) * depth;
-        leftModulation[i] = v;
-        rightModulation[i] = -v;
+        toLeft[i] = leftModulation[i] = v;
+        toRight[i] = rightModulation[i] = -v;
     }
-    sendModulation(*left, leftModulation);
-    sendModulation(*right, rightModulation);
+    // Sent from the locals: as far as the compiler knows, the members above
+    // could alias the tanks, and would be read back from memory.
+    sendModulation(*left, toLeft);
+    sendModulation(*right, toRight);
 }
 
 void kLateReflection::resizeTanks() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CachedInputs.h"
 #include "engine/LateTank.h"
 
 // Stereo late reverberation: two cross-coupled tanks sized size - spread and
@@ -64,4 +65,10 @@ private:
     float lfoPhase[kNumTaps] = {};
     float leftToRight = 0.0f;
     float rightToLeft = 0.0f;
+    // The depth glide's step factor and the phase step, each derived again
+    // only after its inputs changed (each costs a division).
+    CachedInputs<1> depthGlideRate;
+    float depthGlideFactor = 0.0f;
+    CachedInputs<2> phaseStepInputs; // modulationRate, sampleRate
+    float phaseStep = 0.0f;
 };

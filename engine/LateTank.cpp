@@ -46,7 +46,7 @@ void kLateDiff::destroyChildren() noexcept
 
 float kLateDiff::processSample(float x) noexcept
 {
-    if (bypass)
+    if (bypass) [[unlikely]]
         return x;
     if (updateCounter > kUpdateInterval)
     {

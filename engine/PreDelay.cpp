@@ -20,6 +20,8 @@ float glideFrom(float target, float k, float* smoothed) noexcept
 kPreDelay::kPreDelay()
 {
     bypass = false;
+    glideRate.changed(sampleRate);
+    glideStepFactor = glideFactor(kGlideTime, sampleRate);
     try
     {
         left = new kDelay;
@@ -45,13 +47,14 @@ void kPreDelay::destroyChildren() noexcept
 
 bool kPreDelay::glide() noexcept
 {
-    if (bypass || time == 0.0f)
+    if (bypass || time == 0.0f) [[unlikely]]
         return false;
     const float targetLeft = (1.0f - spread) * time;
     const float targetRight = (1.0f + spread) * time;
-    const float k = glideFactor(kGlideTime, sampleRate);
-    const float newLeft = glideFrom(targetLeft, k, &smoothedLeft);
-    const float newRight = glideFrom(targetRight, k, &smoothedRight);
+    if (glideRate.changed(sampleRate)) [[unlikely]]
+        glideStepFactor = glideFactor(kGlideTime, sampleRate);
+    const float newLeft = glideFrom(targetLeft, glideStepFactor, &smoothedLeft);
+    const float newRight = glideFrom(targetRight, glideStepFactor, &smoothedRight);
     left->setDelayTime(newLeft);
     right->setDelayTime(newRight);
     return true;

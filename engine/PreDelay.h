@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CachedInputs.h"
 #include "engine/Delay.h"
 
 // Delays the left channel by time * (1 - spread) and the right by
@@ -35,4 +36,8 @@ private:
     float spread = 0.0f;
     float smoothedLeft = 0.0f;
     float smoothedRight = 0.0f;
+    // The glide's step factor, derived again only after sampleRate changed
+    // (it costs a division).
+    CachedInputs<1> glideRate;
+    float glideStepFactor = 0.0f;
 };

@@ -27,7 +27,7 @@ kReverb::kReverb()
         throw;
     }
     bypass = false;
-    listener = 0.5f;
+    setListener(0.5f);
     setDefaults();
 }
 
@@ -83,15 +83,15 @@ float kReverb::processSample(float x) noexcept
 [[gnu::flatten]] float* kReverb::processFrame(float* frame, int numChannels) noexcept
 {
     static_cast<void>(numChannels);
-    if (bypass)
+    if (bypass) [[unlikely]]
         return frame;
     frame = preDelay->processFrame(frame, kStereo);
     frame = early->processFrame(frame, kStereo);
     const float earlyLeft = frame[0];
     const float earlyRight = frame[1];
     frame = late->processFrame(frame, kStereo);
-    frame[0] = listenerMix(earlyLeft, frame[0], listener);
-    frame[1] = listenerMix(earlyRight, frame[1], listener);
+    frame[0] = listenerMix(earlyLeft, frame[0], mixWeights);
+    frame[1] = listenerMix(earlyRight, frame[1], mixWeights);
     frame[0] = outputShelfLeft->processSample(frame[0]);
     frame[1] = outputShelfRight->processSample(frame[1]);
     return frame;
@@ -121,6 +121,7 @@ void kReverb::setDecay(float exponent) noexcept
 void kReverb::setListener(float position) noexcept
 {
     listener = position;
+    mixWeights = listenerWeights(position);
 }
 
 void kReverb::setPreDelay(float v) noexcept

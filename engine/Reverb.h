@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Effect.h"
+#include "engine/SignalFunctions.h"
 
 class kPreDelay;
 class kEarlyReflection;
@@ -50,4 +51,7 @@ private:
     kShelf* outputShelfLeft = nullptr;
     kShelf* outputShelfRight = nullptr;
     float listener = 0.5f;
+    // The mix weights of listener, computed when it is set rather than on
+    // every frame.
+    ListenerWeights mixWeights = listenerWeights(0.5f);
 };

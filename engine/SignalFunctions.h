@@ -132,13 +132,32 @@ inline float hermite4(float t, float p0, float p1, float p2, float p3) noexcept
     return p1 + t * (c1 + t * (a * t - b));
 }
 
-// (1 - c^2) * early + (1 - (1 - c)^2) * late; c is not clamped.
-inline float listenerMix(float early, float late, float c) noexcept
+// The weights of listenerMix: 1 - c^2 for the early sound, 1 - (1 - c)^2 for
+// the late sound; c is not clamped.
+struct ListenerWeights
+{
+    float early;
+    float late;
+};
+
+inline ListenerWeights listenerWeights(float c) noexcept
 {
     const float d = 1.0f - c;
     const float ge = static_cast<float>(static_cast<double>(d) * (2.0 - static_cast<double>(d)));
     const float gl = static_cast<float>(static_cast<double>(c) * (2.0 - static_cast<double>(c)));
-    return ge * early + gl * late;
+    return {ge, gl};
+}
+
+// listenerMix with the weights of its c computed beforehand.
+inline float listenerMix(float early, float late, ListenerWeights weights) noexcept
+{
+    return weights.early * early + weights.late * late;
+}
+
+// (1 - c^2) * early + (1 - (1 - c)^2) * late; c is not clamped.
+inline float listenerMix(float early, float late, float c) noexcept
+{
+    return listenerMix(early, late, listenerWeights(c));
 }
 
 // x - 1 above 0.5; exactly 0.5 stays.

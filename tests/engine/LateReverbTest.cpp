@@ -118,6 +118,26 @@ TEST_F(LateTest, PhaseIncrementLimits)
     EXPECT_EQ(l.getPhase(3), 0.0f);
 }
 
+// The oscillator's phase step and depth glide follow the block's own rate,
+// also when the rate or the modulation rate changes between frames. With the
+// phase at 0, tap 1 stands at the full (glided) depth.
+TEST_F(LateTest, ModulationFollowsTheBlocksOwnRate)
+{
+    kLateReflection l;
+    l.setModulationDepth(1.0f); // 1 ms, stored in seconds with its offset
+    const float target = static_cast<float>(0.001 + static_cast<double>(1e-13f));
+    float depth = l.getLeftModulation(1);
+    l.setSampleRate(88200.0f);
+    float frame[2] = {0.0f, 0.0f};
+    l.processFrame(frame, 2);
+    EXPECT_EQ(l.getLeftModulation(1), glideStep(target, glideFactor(0.05f, 88200.0f), &depth));
+
+    l.setModulationRate(441.0f); // steps of 0.005 cycles at 88200 Hz
+    l.setSampleRate(44100.0f);   // then of 0.01
+    l.processFrame(frame, 2);
+    EXPECT_EQ(l.getPhase(0), phaseIncrement(441.0f, 88200.0f) + phaseIncrement(441.0f, 44100.0f));
+}
+
 TEST_F(LateTest, ZeroDepthGlidesToTheOffset)
 {
     kLateReflection l;

@@ -36,6 +36,17 @@ TEST_F(PreDelayTest, GlidesTowardItsTargetsFromZero)
     EXPECT_EQ(delaySamples(block.getLeft().getDelayTime()), 174);
 }
 
+// The glide's step follows the block's own rate, also when the rate changes
+// between frames: at twice the rate the delays take twice as many frames to
+// get halfway (after one frame at 44100 Hz, 4410 at 88200 Hz).
+TEST_F(PreDelayTest, GlideFollowsTheBlocksOwnRate)
+{
+    frames(1);
+    block.setSampleRate(88200.0f);
+    frames(4410);
+    expectShown(leftSamples(), 174.7, 4);
+}
+
 TEST_F(PreDelayTest, FirstReachesTheWholeSampleTargets)
 {
     int leftFrame = 0;

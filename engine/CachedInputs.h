@@ -1,0 +1,38 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+// The bit patterns of the float inputs that a block's cached result was
+// derived from. A block that would otherwise derive the same result on every
+// sample (a delay in samples, a glide factor, a pair of gains) keeps it and
+// derives it again only on the first sample after an input changed. Bits, not
+// values, are compared: -0 and 0, or two NaNs, may give different results.
+//
+// The owner derives its result once at construction, after a first call of
+// changed(), so that the recorded bits and the result always belong together.
+template <int N>
+class CachedInputs
+{
+public:
+    // True, with the new bits recorded, when any input differs from the
+    // previous call's.
+    template <class... Floats>
+    bool changed(Floats... inputs) noexcept
+    {
+        static_assert(sizeof...(Floats) == N);
+        const std::uint32_t now[N] = {std::bit_cast<std::uint32_t>(inputs)...};
+        // One branch for all inputs.
+        std::uint32_t differing = 0;
+        for (int i = 0; i < N; ++i)
+            differing |= now[i] ^ bits[i];
+        if (differing == 0) [[likely]]
+            return false;
+        for (int i = 0; i < N; ++i)
+            bits[i] = now[i];
+        return true;
+    }
+
+private:
+    std::uint32_t bits[N] = {};
+};
