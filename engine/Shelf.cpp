@@ -19,12 +19,20 @@ constexpr double kAntiDenormal = type == ShelfType::High ? 1e-12 : 1e-10;
 // skip the two conversions, which are most of a step's latency.
 template <ShelfType type>
 constexpr float kFloatOffsetFrom = type == ShelfType::High ? 0x1p-36f : 0x1p-31f;
+
+template <ShelfType type>
+float shiftInDouble(float x) noexcept
+{
+    return static_cast<float>(static_cast<double>(x) + kAntiDenormal<type>);
+}
 } // namespace
 
 template <ShelfType type>
 BiLinearShelf<type>::BiLinearShelf() noexcept
 {
     bypass = false;
+    smallInput.changed(0.0f);
+    smallShifted = shiftInDouble<type>(0.0f);
 }
 
 template <ShelfType type>
@@ -32,9 +40,15 @@ float BiLinearShelf<type>::processSample(float x) noexcept
 {
     float shifted;
     if (std::fabs(x) >= kFloatOffsetFrom<type>) [[likely]]
+    {
         shifted = x + static_cast<float>(kAntiDenormal<type>);
+    }
     else
-        shifted = static_cast<float>(static_cast<double>(x) + kAntiDenormal<type>);
+    {
+        if (smallInput.changed(x))
+            smallShifted = shiftInDouble<type>(x);
+        shifted = smallShifted;
+    }
     return firstOrderStep(shifted, c1, c2, c3, &y1, &x1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CachedInputs.h"
 #include "engine/Effect.h"
 
 enum class ShelfType
@@ -41,6 +42,10 @@ private:
     float c1 = 0.0f;
     float c2 = 0.0f;
     float c3 = 0.0f;
+    // The last input small enough to need the offset added in double, and
+    // its result: a settled tail feeds the same tiny value again and again.
+    CachedInputs<1> smallInput;
+    float smallShifted = 0.0f;
 };
 
 extern template class BiLinearShelf<ShelfType::High>;
