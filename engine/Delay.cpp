@@ -79,6 +79,22 @@ kDelay4p::kDelay4p() : DelayLine(kLength)
         s = longest;
     tapSlot = static_cast<int>(s - 0.5f);
     frac = s - static_cast<float>(tapSlot);
+    nextOutput = interpolateFor(nextSlot(writeIndex));
+}
+
+float kDelay4p::interpolateFor(int w) const noexcept
+{
+    // Taps newest first: slots w - n + 1 down to w - n - 2.
+    const int i1 = wrapBelow(w - tapSlot);
+    // All four taps inside the line, as they are but near its ends: one
+    // unsigned comparison tests 2 <= i1 <= length - 2.
+    if (static_cast<unsigned>(i1 - 2) < static_cast<unsigned>(length - 3)) [[likely]]
+    {
+        const float* tap = &buffer[i1];
+        return hermite4(frac, tap[1], tap[0], tap[-1], tap[-2]);
+    }
+    return hermite4(frac, buffer[wrap(i1 + 1)], buffer[i1], buffer[wrap(i1 - 1)],
+                    buffer[wrap(i1 - 2)]);
 }
 
 float kDelay4p::processSample(float x) noexcept
@@ -87,25 +103,12 @@ float kDelay4p::processSample(float x) noexcept
         return x;
     if (timeChanged()) [[unlikely]]
         convertTime();
-    if (stopped)
+    if (stopped) [[unlikely]]
         return x;
+    const float y = nextOutput;
     const int w = advance();
-    // Taps newest first: slots w - n + 1 down to w - n - 2.
-    const int i1 = wrapBelow(w - tapSlot);
-    float y;
-    // All four taps inside the line, as they are but near its ends: one
-    // unsigned comparison tests 2 <= i1 <= length - 2.
-    if (static_cast<unsigned>(i1 - 2) < static_cast<unsigned>(length - 3)) [[likely]]
-    {
-        const float* tap = &buffer[i1];
-        y = hermite4(frac, tap[1], tap[0], tap[-1], tap[-2]);
-    }
-    else
-    {
-        y = hermite4(frac, buffer[wrap(i1 + 1)], buffer[i1], buffer[wrap(i1 - 1)],
-                     buffer[wrap(i1 - 2)]);
-    }
     buffer[w] = x;
+    nextOutput = interpolateFor(nextSlot(w));
     return y;
 }
 

@@ -71,14 +71,24 @@ public:
     float processSample(float x) noexcept override;
 
 private:
-    // n, t and stopped from delayTime and sampleRate.
+    // n, t and stopped from delayTime and sampleRate; then the next output.
     void convertTime() noexcept;
+    // The interpolation that a sample writing slot w reads (before its write).
+    float interpolateFor(int w) const noexcept;
+    // The slot the next processed sample writes.
+    int nextSlot(int w) const noexcept { return w + 1 < length ? w + 1 : 0; }
 
     // As of the last timeChanged(): the delay in samples is tapSlot + frac,
     // with the taps read around the slot tapSlot back from the write.
     bool stopped = false; // a delay time of exactly 0 holds the line still
     int tapSlot = 0;      // n
     float frac = 0.0f;    // t
+    // The next processed sample's output, interpolated one sample ahead: its
+    // taps are already in the line (it reads before it writes), and only this
+    // line writes them. Computing it early takes the interpolation, a long
+    // chain of dependent steps, off the path from the line to its users.
+    // Valid while tapSlot and frac hold; convertTime() computes it afresh.
+    float nextOutput = 0.0f;
 };
 
 // Feedback comb on a kDelay: y[n] = x[n - D] + feedback * y[n - D - 1].

@@ -194,6 +194,9 @@ TEST(Delay, NewTimeOrRateAppliesAtTheNextSample)
         {"time moved", 44100.0f, 30.0f, 0.0f, 50.0f, 0.0f, 50},
         {"both moved", 44100.0f, 30.0f, 88200.0f, 20.0f, 0.0f, 40},
         {"rate back after one sample", 44100.0f, 30.0f, 88200.0f, 0.0f, 44100.0f, 30},
+        // The impulse is due at the very sample of the change.
+        {"time moved onto the impulse", 44100.0f, 30.0f, 0.0f, 10.0f, 0.0f, 10},
+        {"rate moved onto the impulse", 44100.0f, 20.0f, 22050.0f, 0.0f, 0.0f, 10},
     };
     for (const RetimeCase& c : cases)
     {
