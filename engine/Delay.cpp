@@ -2,37 +2,24 @@
 
 #include "engine/SignalFunctions.h"
 
-DelayLine::DelayLine(int numSamples)
-    : buffer(std::make_unique<float[]>(static_cast<std::size_t>(numSamples))), length(numSamples)
+template <int numSamples>
+DelayLine<numSamples>::DelayLine()
+    : buffer(std::make_unique<float[]>(static_cast<std::size_t>(numSamples)))
 {
     bypass = false;
 }
 
-float* DelayLine::processFrame(float* frame, int numChannels) noexcept
+template <int numSamples>
+float* DelayLine<numSamples>::processFrame(float* frame, int numChannels) noexcept
 {
     static_cast<void>(numChannels);
     return frame;
 }
 
-int DelayLine::advance() noexcept
-{
-    int w = writeIndex + 1;
-    if (w >= length) [[unlikely]]
-        w = 0;
-    writeIndex = w;
-    return w;
-}
+template class DelayLine<kDelay::kLength>;
+template class DelayLine<kDelay4p::kLength>;
 
-int DelayLine::wrap(int index) const noexcept
-{
-    if (index < 0)
-        return index + length;
-    if (index >= length)
-        return index - length;
-    return index;
-}
-
-kDelay::kDelay() : DelayLine(kLength)
+kDelay::kDelay()
 {
     timeChanged();
     convertTime();
@@ -44,8 +31,8 @@ kDelay::kDelay() : DelayLine(kLength)
     // Clamped in float before the truncation, so that a huge or NaN time
     // cannot overflow the conversion; in range this is the plain truncation.
     const float s = delayTime * sampleRate;
-    const float longest = static_cast<float>(length - 1);
-    delaySamples = s > 0.0f ? (s < longest ? static_cast<int>(s) : length - 1) : 0;
+    const float longest = static_cast<float>(kLength - 1);
+    delaySamples = s > 0.0f ? (s < longest ? static_cast<int>(s) : kLength - 1) : 0;
 }
 
 float kDelay::processSample(float x) noexcept
@@ -60,7 +47,7 @@ float kDelay::processSample(float x) noexcept
     return buffer[r];
 }
 
-kDelay4p::kDelay4p() : DelayLine(kLength)
+kDelay4p::kDelay4p()
 {
     timeChanged();
     convertTime();
@@ -74,7 +61,7 @@ kDelay4p::kDelay4p() : DelayLine(kLength)
     // conversion below.
     if (!(s >= 0.0f))
         s = 0.0f;
-    const float longest = static_cast<float>(length - 1);
+    const float longest = static_cast<float>(kLength - 1);
     if (s > longest)
         s = longest;
     tapSlot = static_cast<int>(s - 0.5f);
@@ -88,7 +75,7 @@ float kDelay4p::interpolateFor(int w) const noexcept
     const int i1 = wrapBelow(w - tapSlot);
     // All four taps inside the line, as they are but near its ends: one
     // unsigned comparison tests 2 <= i1 <= length - 2.
-    if (static_cast<unsigned>(i1 - 2) < static_cast<unsigned>(length - 3)) [[likely]]
+    if (static_cast<unsigned>(i1 - 2) < static_cast<unsigned>(kLength - 3)) [[likely]]
     {
         const float* tap = &buffer[i1];
         return hermite4(frac, tap[1], tap[0], tap[-1], tap[-2]);

@@ -7,24 +7,48 @@
 
 // A circular buffer of a fixed number of samples, allocated and zero-filled at
 // construction. The delay time is in seconds and converted to samples with the
-// line's own rate, so a new time applies at once, unsmoothed.
+// line's own rate, so a new time applies at once, unsmoothed. The number of
+// samples is a template argument so that the per-sample index arithmetic
+// works with a constant; `length` holds the same number.
+template <int numSamples>
 class DelayLine : public kEffect
 {
 public:
+    static constexpr int kLength = numSamples;
+
     float* processFrame(float* frame, int numChannels) noexcept override;
 
     void setDelayTime(float seconds) noexcept { delayTime = seconds; }
     float getDelayTime() const noexcept { return delayTime; }
 
 protected:
-    explicit DelayLine(int numSamples);
+    DelayLine();
 
     // Moves writeIndex to the next slot and returns it.
-    int advance() noexcept;
+    int advance() noexcept
+    {
+        const int w = nextSlot(writeIndex);
+        writeIndex = w;
+        return w;
+    }
+    // The slot after w.
+    static int nextSlot(int w) noexcept
+    {
+        if (w + 1 < kLength) [[likely]]
+            return w + 1;
+        return 0;
+    }
     // Brings an index that is at most one length outside back into the line.
-    int wrap(int index) const noexcept;
+    static int wrap(int index) noexcept
+    {
+        if (index < 0)
+            return index + kLength;
+        if (index >= kLength)
+            return index - kLength;
+        return index;
+    }
     // An index in (-length, length) brought into the line.
-    int wrapBelow(int index) const noexcept { return index < 0 ? index + length : index; }
+    static int wrapBelow(int index) noexcept { return index < 0 ? index + kLength : index; }
 
     // True on the first call after delayTime or sampleRate changed: the line
     // then converts its time to samples again instead of on every sample.
@@ -34,19 +58,20 @@ protected:
 
     float delayTime = 0.5f;
     std::unique_ptr<float[]> buffer;
-    const int length;
+    const int length = kLength;
     int writeIndex = 0; // the slot written last
 
 private:
     CachedInputs<2> converted; // delayTime and sampleRate last converted
 };
 
+extern template class DelayLine<192000>;
+extern template class DelayLine<960000>;
+
 // Whole-sample delay: writes the input, then reads the sample D slots back.
-class kDelay final : public DelayLine
+class kDelay final : public DelayLine<192000>
 {
 public:
-    static constexpr int kLength = 192000;
-
     kDelay();
 
     float processSample(float x) noexcept override;
@@ -61,11 +86,9 @@ private:
 // Fractional delay: reads four taps around the delay, interpolates them with
 // the Catmull-Rom cubic and only then writes the input, so the delay may move
 // continuously. A delay time of exactly 0 holds the line still.
-class kDelay4p final : public DelayLine
+class kDelay4p final : public DelayLine<960000>
 {
 public:
-    static constexpr int kLength = 960000;
-
     kDelay4p();
 
     float processSample(float x) noexcept override;
@@ -75,8 +98,6 @@ private:
     void convertTime() noexcept;
     // The interpolation that a sample writing slot w reads (before its write).
     float interpolateFor(int w) const noexcept;
-    // The slot the next processed sample writes.
-    int nextSlot(int w) const noexcept { return w + 1 < length ? w + 1 : 0; }
 
     // As of the last timeChanged(): the delay in samples is tapSlot + frac,
     // with the taps read around the slot tapSlot back from the write.
