@@ -121,10 +121,13 @@ inline float hermite4(float t, float p0, float p1, float p2, float p3) noexcept
     // 0.5 * d + w is a step in double, rounded once. Where halving d is exact
     // in float, float arithmetic gives the same bits (double carries more than
     // twice float's digits, so the second rounding never differs) and saves
-    // two conversions of latency; only differences below 2^-125 need double.
+    // two conversions of latency. Halving is exact unless d is below 2^-125
+    // with its last bit set, and exactly when doubling the half gives d back
+    // (a NaN d takes the double step, as it always did).
+    const float half = 0.5f * d;
     float s;
-    if (std::fabs(d) >= 0x1p-125f || d == 0.0f) [[likely]]
-        s = 0.5f * d + w;
+    if (half + half == d) [[likely]]
+        s = half + w;
     else
         s = static_cast<float>(0.5 * static_cast<double>(d) + static_cast<double>(w));
     const float a = s + v;
