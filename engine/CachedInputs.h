@@ -9,16 +9,15 @@
 // derives it again only on the first sample after an input changed. Bits, not
 // values, are compared: -0 and 0, or two NaNs, may give different results.
 //
-// The owner derives its result once at construction, after a first call of
-// changed(), so that the recorded bits and the result always belong together.
+// The owner derives its result once at construction, recording its inputs, so
+// that the recorded bits and the result always belong together.
 template <int N>
 class CachedInputs
 {
 public:
-    // True, with the new bits recorded, when any input differs from the
-    // previous call's.
+    // True when any input differs from those recorded.
     template <class... Floats>
-    bool changed(Floats... inputs) noexcept
+    bool differs(Floats... inputs) const noexcept
     {
         static_assert(sizeof...(Floats) == N);
         const std::uint32_t now[N] = {std::bit_cast<std::uint32_t>(inputs)...};
@@ -26,10 +25,27 @@ public:
         std::uint32_t differing = 0;
         for (int i = 0; i < N; ++i)
             differing |= now[i] ^ bits[i];
-        if (differing == 0) [[likely]]
-            return false;
+        return differing != 0;
+    }
+
+    // Records the inputs a result is derived from.
+    template <class... Floats>
+    void record(Floats... inputs) noexcept
+    {
+        static_assert(sizeof...(Floats) == N);
+        const std::uint32_t now[N] = {std::bit_cast<std::uint32_t>(inputs)...};
         for (int i = 0; i < N; ++i)
             bits[i] = now[i];
+    }
+
+    // True, with the new inputs recorded, when any of them differs from those
+    // recorded.
+    template <class... Floats>
+    bool changed(Floats... inputs) noexcept
+    {
+        if (!differs(inputs...)) [[likely]]
+            return false;
+        record(inputs...);
         return true;
     }
 

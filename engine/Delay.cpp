@@ -21,13 +21,13 @@ template class DelayLine<kDelay4p::kLength>;
 
 kDelay::kDelay()
 {
-    timeChanged();
     convertTime();
 }
 
-// Cold: runs only on the first sample after the time or the rate changed.
+// Cold: runs only when the time or the rate changed.
 [[gnu::cold]] void kDelay::convertTime() noexcept
 {
+    recordConversion();
     // Clamped in float before the truncation, so that a huge or NaN time
     // cannot overflow the conversion; in range this is the plain truncation.
     const float s = delayTime * sampleRate;
@@ -39,7 +39,7 @@ float kDelay::processSample(float x) noexcept
 {
     if (bypass) [[unlikely]]
         return x;
-    if (timeChanged()) [[unlikely]]
+    if (rateDiffers()) [[unlikely]]
         convertTime();
     const int w = advance();
     const int r = wrapBelow(w - delaySamples);
@@ -49,12 +49,12 @@ float kDelay::processSample(float x) noexcept
 
 kDelay4p::kDelay4p()
 {
-    timeChanged();
     convertTime();
 }
 
 [[gnu::cold]] void kDelay4p::convertTime() noexcept
 {
+    recordConversion();
     stopped = delayTime == 0.0f;
     float s = delayTime * sampleRate;
     // "Not at least 0" so that a NaN time reads as 0 instead of reaching the
@@ -88,7 +88,7 @@ float kDelay4p::processSample(float x) noexcept
 {
     if (bypass) [[unlikely]]
         return x;
-    if (timeChanged()) [[unlikely]]
+    if (rateDiffers()) [[unlikely]]
         convertTime();
     if (stopped) [[unlikely]]
         return x;

@@ -18,7 +18,6 @@ public:
 
     float* processFrame(float* frame, int numChannels) noexcept override;
 
-    void setDelayTime(float seconds) noexcept { delayTime = seconds; }
     float getDelayTime() const noexcept { return delayTime; }
 
 protected:
@@ -50,11 +49,18 @@ protected:
     // An index in (-length, length) brought into the line.
     static int wrapBelow(int index) noexcept { return index < 0 ? index + kLength : index; }
 
-    // True on the first call after delayTime or sampleRate changed: the line
-    // then converts its time to samples again instead of on every sample.
-    // The rate is watched too because setSampleRate is not virtual and may be
-    // called on the line directly.
-    bool timeChanged() noexcept { return converted.changed(delayTime, sampleRate); }
+    // The line converts its time to samples when the time or the rate has
+    // changed, not on every sample. A new time is seen as it is set; the rate
+    // is checked on every sample, because setSampleRate is not virtual and
+    // may be called on the line directly.
+    bool timeDiffers(float seconds) const noexcept { return convertedTime.differs(seconds); }
+    bool rateDiffers() const noexcept { return convertedRate.differs(sampleRate); }
+    // Records the time and the rate that a conversion is about to use.
+    void recordConversion() noexcept
+    {
+        convertedTime.record(delayTime);
+        convertedRate.record(sampleRate);
+    }
 
     float delayTime = 0.5f;
     std::unique_ptr<float[]> buffer;
@@ -62,7 +68,9 @@ protected:
     int writeIndex = 0; // the slot written last
 
 private:
-    CachedInputs<2> converted; // delayTime and sampleRate last converted
+    // delayTime and sampleRate as last converted.
+    CachedInputs<1> convertedTime;
+    CachedInputs<1> convertedRate;
 };
 
 extern template class DelayLine<192000>;
@@ -76,11 +84,18 @@ public:
 
     float processSample(float x) noexcept override;
 
+    void setDelayTime(float seconds) noexcept
+    {
+        delayTime = seconds;
+        if (timeDiffers(seconds))
+            convertTime();
+    }
+
 private:
     // D from delayTime and sampleRate, clamped to the line.
     void convertTime() noexcept;
 
-    int delaySamples = 0; // D, as of the last timeChanged()
+    int delaySamples = 0; // D, as of the last conversion
 };
 
 // Fractional delay: reads four taps around the delay, interpolates them with
@@ -93,13 +108,20 @@ public:
 
     float processSample(float x) noexcept override;
 
+    void setDelayTime(float seconds) noexcept
+    {
+        delayTime = seconds;
+        if (timeDiffers(seconds))
+            convertTime();
+    }
+
 private:
     // n, t and stopped from delayTime and sampleRate; then the next output.
     void convertTime() noexcept;
     // The interpolation that a sample writing slot w reads (before its write).
     float interpolateFor(int w) const noexcept;
 
-    // As of the last timeChanged(): the delay in samples is tapSlot + frac,
+    // As of the last conversion: the delay in samples is tapSlot + frac,
     // with the taps read around the slot tapSlot back from the write.
     bool stopped = false; // a delay time of exactly 0 holds the line still
     int tapSlot = 0;      // n

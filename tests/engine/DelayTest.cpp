@@ -163,7 +163,8 @@ struct RetimeCase
     float delay;    // samples at 44100 Hz, from sample 0; whole in float
     float newRate;  // set before sample 10; 0 keeps the rate
     float newDelay; // set before sample 10; 0 keeps the time
-    float restRate; // set before sample 11; 0 keeps the rate
+    float restRate; // set before sample restAt, after the above; 0 keeps the rate
+    int restAt;
     int impulseOut; // the one sample that holds the impulse
 };
 
@@ -179,7 +180,7 @@ void expectRetimedImpulse(const RetimeCase& c)
             line.setSampleRate(c.newRate);
         if (i == 10 && c.newDelay != 0.0f)
             line.setDelayTime(seconds(c.newDelay));
-        if (i == 11 && c.restRate != 0.0f)
+        if (i == c.restAt && c.restRate != 0.0f)
             line.setSampleRate(c.restRate);
         const float y = line.processSample(i == 0 ? 1.0f : 0.0f);
         ASSERT_EQ(y, i == c.impulseOut ? 1.0f : 0.0f) << "sample " << i;
@@ -189,14 +190,17 @@ void expectRetimedImpulse(const RetimeCase& c)
 TEST(Delay, NewTimeOrRateAppliesAtTheNextSample)
 {
     const RetimeCase cases[] = {
-        {"rate doubled", 44100.0f, 30.0f, 88200.0f, 0.0f, 0.0f, 60},
-        {"rate halved", 88200.0f, 30.0f, 44100.0f, 0.0f, 0.0f, 30},
-        {"time moved", 44100.0f, 30.0f, 0.0f, 50.0f, 0.0f, 50},
-        {"both moved", 44100.0f, 30.0f, 88200.0f, 20.0f, 0.0f, 40},
-        {"rate back after one sample", 44100.0f, 30.0f, 88200.0f, 0.0f, 44100.0f, 30},
+        {"rate doubled", 44100.0f, 30.0f, 88200.0f, 0.0f, 0.0f, 0, 60},
+        {"rate halved", 88200.0f, 30.0f, 44100.0f, 0.0f, 0.0f, 0, 30},
+        {"time moved", 44100.0f, 30.0f, 0.0f, 50.0f, 0.0f, 0, 50},
+        {"both moved", 44100.0f, 30.0f, 88200.0f, 20.0f, 0.0f, 0, 40},
+        {"rate back after one sample", 44100.0f, 30.0f, 88200.0f, 0.0f, 44100.0f, 11, 30},
+        // The time is set while the other rate stands, and the rate goes back
+        // before any sample runs at it.
+        {"time set between two rates", 44100.0f, 30.0f, 88200.0f, 25.0f, 44100.0f, 10, 25},
         // The impulse is due at the very sample of the change.
-        {"time moved onto the impulse", 44100.0f, 30.0f, 0.0f, 10.0f, 0.0f, 10},
-        {"rate moved onto the impulse", 44100.0f, 20.0f, 22050.0f, 0.0f, 0.0f, 10},
+        {"time moved onto the impulse", 44100.0f, 30.0f, 0.0f, 10.0f, 0.0f, 0, 10},
+        {"rate moved onto the impulse", 44100.0f, 20.0f, 22050.0f, 0.0f, 0.0f, 0, 10},
     };
     for (const RetimeCase& c : cases)
     {
