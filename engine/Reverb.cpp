@@ -90,8 +90,9 @@ float kReverb::processSample(float x) noexcept
     const float earlyLeft = frame[0];
     const float earlyRight = frame[1];
     frame = late->processFrame(frame, kStereo);
-    frame[0] = listenerMix(earlyLeft, frame[0], mixWeights);
-    frame[1] = listenerMix(earlyRight, frame[1], mixWeights);
+    const ListenerWeights weights{earlyWeight, lateWeight};
+    frame[0] = listenerMix(earlyLeft, frame[0], weights);
+    frame[1] = listenerMix(earlyRight, frame[1], weights);
     frame[0] = outputShelfLeft->processSample(frame[0]);
     frame[1] = outputShelfRight->processSample(frame[1]);
     return frame;
@@ -121,7 +122,9 @@ void kReverb::setDecay(float exponent) noexcept
 void kReverb::setListener(float position) noexcept
 {
     listener = position;
-    mixWeights = listenerWeights(position);
+    const ListenerWeights weights = listenerWeights(position);
+    earlyWeight = weights.early;
+    lateWeight = weights.late;
 }
 
 void kReverb::setPreDelay(float v) noexcept

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Effect.h"
-#include "engine/SignalFunctions.h"
 
 class kPreDelay;
 class kEarlyReflection;
@@ -51,7 +50,8 @@ private:
     kShelf* outputShelfLeft = nullptr;
     kShelf* outputShelfRight = nullptr;
     float listener = 0.5f;
-    // The mix weights of listener, computed when it is set rather than on
-    // every frame.
-    ListenerWeights mixWeights = listenerWeights(0.5f);
+    // The early and late weights of listener's mix, computed when it is set
+    // rather than on every frame.
+    float earlyWeight = 0.0f;
+    float lateWeight = 0.0f;
 };
