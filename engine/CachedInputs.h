@@ -5,9 +5,9 @@
 
 // The bit patterns of the float inputs that a block's cached result was
 // derived from. A block that would otherwise derive the same result on every
-// sample (a delay in samples, a glide factor, a pair of gains) keeps it and
-// derives it again only on the first sample after an input changed. Bits, not
-// values, are compared: -0 and 0, or two NaNs, may give different results.
+// sample (a delay in samples, a glide factor) keeps it and derives it again
+// only after an input changed. Bits, not values, are compared: -0 and 0, or
+// two NaNs, may give different results.
 //
 // The owner derives its result once at construction, recording its inputs, so
 // that the recorded bits and the result always belong together.
