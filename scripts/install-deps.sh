@@ -10,6 +10,9 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsndfile1-dev
+    libxtst-dev
+    xvfb xauth
+    fonts-liberation fonts-dejavu-core
     clang libclang-rt-14-dev
     locales
 )

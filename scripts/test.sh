@@ -10,7 +10,9 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The editor's tests open windows: they get a virtual X display of their own.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir build --output-on-failure -j"$jobs"
 
 bash scripts/fuzz.sh
 bash scripts/tsan.sh
