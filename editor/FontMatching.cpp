@@ -35,7 +35,8 @@ juce::String fontconfigMatch(const juce::String& family)
     FcResult result = FcResultNoMatch;
     const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
     FcChar8* matched = nullptr;
-    if (match == nullptr || FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch)
+    if (match == nullptr ||
+        FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch)
         return {};
     return juce::String::fromUTF8(reinterpret_cast<const char*>(matched));
 }
