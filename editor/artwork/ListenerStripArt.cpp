@@ -1,6 +1,7 @@
 #include "editor/artwork/ListenerStripArt.h"
 
 #include "editor/artwork/Palette.h"
+#include "editor/artwork/PngFiles.h"
 
 namespace artwork
 {
@@ -22,8 +23,9 @@ constexpr float earRadius = 2.4f;
 
 void drawHead(juce::Graphics& g, juce::Point<float> centre)
 {
-    const float earTop = headTop + stroke / 2.0f + earRadius;
-    const float earBottom = headBottom - stroke / 2.0f - earRadius;
+    const float reach = (headBottom - headTop) / 2.0f - stroke / 2.0f - earRadius;
+    const float earTop = centre.y - reach;
+    const float earBottom = centre.y + reach;
     constexpr float quarter = juce::MathConstants<float>::halfPi;
 
     juce::Path outline;
@@ -51,19 +53,22 @@ void drawHead(juce::Graphics& g, juce::Point<float> centre)
 juce::Image drawListenerStrip()
 {
     juce::Image image(juce::Image::ARGB, frameWidth, frameHeight * (lastFrame + 1), true);
-    juce::Graphics g(image);
-    for (int k = 0; k <= lastFrame; ++k)
     {
-        // Column c covers x c..c+1, so the head centred on column c has its
-        // middle at c + 0.5.
-        const float column = firstCentre + travel * static_cast<float>(k) / lastFrame;
-        const float top = static_cast<float>(k * frameHeight);
-        const juce::Point<float> centre(column + 0.5f, top + (headTop + headBottom) / 2.0f);
+        juce::Graphics g(image);
+        for (int k = 0; k <= lastFrame; ++k)
+        {
+            // Column c covers x c..c+1, so the head centred on column c has
+            // its middle at c + 0.5.
+            const float column = firstCentre + travel * static_cast<float>(k) / lastFrame;
+            const float top = static_cast<float>(k * frameHeight);
+            const juce::Point<float> centre(column + 0.5f, top + (headTop + headBottom) / 2.0f);
 
-        juce::Graphics::ScopedSaveState frameOnly(g);
-        g.reduceClipRegion(0, k * frameHeight, frameWidth, frameHeight);
-        drawHead(g, centre);
+            const juce::Graphics::ScopedSaveState frameOnly(g);
+            g.reduceClipRegion(0, k * frameHeight, frameWidth, frameHeight);
+            drawHead(g, centre);
+        }
     }
+    setStraightColour(image, palette::colour(palette::head));
     return image;
 }
 } // namespace artwork

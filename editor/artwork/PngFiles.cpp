@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace artwork
 {
@@ -33,7 +34,35 @@ juce::String checkHeader(const juce::MemoryBlock& png, const juce::Image& image)
         return "not RGBA 8-bit non-interlaced";
     return {};
 }
+// The premultiplied value p (0..alpha) for which the writer's p * 255 / alpha,
+// rounded down, lands nearest to the straight value.
+juce::uint8 premultipliedFor(juce::uint8 straight, juce::uint8 alpha) noexcept
+{
+    const int wanted = straight;
+    const int a = alpha;
+    int best = 0;
+    for (int p = 0; p <= a; ++p)
+        if (std::abs(p * 255 / a - wanted) < std::abs(best * 255 / a - wanted))
+            best = p;
+    return static_cast<juce::uint8>(best);
+}
 } // namespace
+
+void setStraightColour(juce::Image& image, juce::Colour colour)
+{
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(x, y));
+            const auto alpha = pixel->getAlpha();
+            if (alpha == 0)
+                continue;
+            pixel->setARGB(alpha, premultipliedFor(colour.getRed(), alpha),
+                           premultipliedFor(colour.getGreen(), alpha),
+                           premultipliedFor(colour.getBlue(), alpha));
+        }
+}
 
 juce::String writePng(const juce::Image& image, const juce::File& file)
 {
