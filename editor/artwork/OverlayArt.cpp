@@ -47,8 +47,10 @@ juce::Image drawInfoOverlay()
     g.setColour(colour(palette::overlayPanel));
     g.fillRect(inside);
 
+    // The mark's echoes reach further right than its ring reaches left: the
+    // ring sits left of the middle so that the whole mark is centred.
     const auto centre = inside.toFloat().getCentre();
-    drawLogoMark(g, {centre.x - 30.0f, centre.y}, 46.0f, colour(palette::overlayLogo),
+    drawLogoMark(g, {centre.x - 19.0f, centre.y}, 46.0f, colour(palette::overlayLogo),
                  colour(palette::overlayLogo));
 
     g.setColour(colour(palette::overlayText));

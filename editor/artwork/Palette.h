@@ -34,11 +34,11 @@ constexpr std::uint32_t productName = 0xff8d9094; // the product's name under th
 constexpr std::uint32_t overlayPanel = 0xff6b6e73; // the info page: medium grey, so the
                                                    // near-white version text reads well
 constexpr std::uint32_t overlayText = 0xffcfd1d4;  // the info page's own lines
-constexpr std::uint32_t overlayLogo = 0x14ffffff;  // its large faded logo
+constexpr std::uint32_t overlayLogo = 0x12ffffff;  // its large faded logo
 
 constexpr std::uint32_t head = 0xff969a9c; // the listener's head, (150, 153, 156)
 constexpr float headOutlineAlpha = 0.5f;
-constexpr float headFillAlpha = 0.12f;
+constexpr float headFillAlpha = 0.18f;
 
 constexpr std::uint32_t switchBracket = 0xff5d6064; // input switches' brackets
 constexpr std::uint32_t stereoOutline = 0xff5d6064; // stereo switch's square
