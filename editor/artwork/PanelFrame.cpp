@@ -56,12 +56,13 @@ void drawLogo(juce::Graphics& g)
     drawLogoMark(g, centre, ringRadius, colour(palette::logoAccent), colour(palette::logoText));
 
     // The name fills the rest of the area, its capitals centred on the ring.
-    const auto font = fontWithCapHeight("Arial", juce::Font::bold, 15.0f);
+    constexpr float capHeight = 15.0f;
+    const auto font = fontWithCapHeight("Arial", juce::Font::bold, capHeight);
     const auto name = textOutline("Orvane", font, 0.02f);
     const float left = area.getX() + 44.0f;
     const float width = name.getBounds().getWidth();
     const float scale = (area.getRight() - left) / width;
-    const float baseline = std::round(centre.y + 15.0f / 2.0f);
+    const float baseline = std::round(centre.y + capHeight / 2.0f);
     g.setColour(colour(palette::logoText));
     const auto ink = name.getBounds();
     g.fillPath(name, juce::AffineTransform::translation(-ink.getX(), 0.0f)

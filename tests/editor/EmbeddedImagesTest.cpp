@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -148,7 +148,7 @@ TEST(EmbeddedImages, DecodeToTheirSizes)
 
 TEST(EmbeddedImages, BackgroundAndOverlayAreOpaque)
 {
-    for (const auto* opaque : {&images[0], &images[2]})
+    for (const auto* opaque : {&images[0], &images[2]}) // background, overlay
     {
         SCOPED_TRACE(opaque->name);
         const auto image = decode(opaque->bytes, opaque->size);
