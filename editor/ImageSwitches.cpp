@@ -47,6 +47,8 @@ kGUIReverbPower::kGUIReverbPower()
     setSize(imageWidth, componentHeight);
 }
 
+// Each switch hands its two references back to the image cache, the off
+// picture's first.
 kGUIReverbPower::~kGUIReverbPower()
 {
     offImage = juce::Image();

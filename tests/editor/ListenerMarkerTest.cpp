@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <map>
 
 namespace
 {
@@ -23,15 +22,10 @@ juce::Image strip()
 // strip blitted twice at that offset into a transparent frame.
 juce::Image stripDrawnTwiceAt(int stripTop)
 {
-    static std::map<int, juce::Image> drawn;
-    auto& image = drawn[stripTop];
-    if (image.isNull())
-    {
-        image = juce::Image(juce::Image::ARGB, frameWidth, frameHeight, true);
-        juce::Graphics g(image);
-        g.drawImageAt(strip(), 0, stripTop);
-        g.drawImageAt(strip(), 0, stripTop);
-    }
+    juce::Image image(juce::Image::ARGB, frameWidth, frameHeight, true);
+    juce::Graphics g(image);
+    g.drawImageAt(strip(), 0, stripTop);
+    g.drawImageAt(strip(), 0, stripTop);
     return image;
 }
 
