@@ -1,5 +1,6 @@
 #include "plugin/DemoJuceFilter.h"
 
+#include "editor/DemoEditorComponent.h"
 #include "engine/Reverb.h"
 #include "plugin/ParameterText.h"
 #include "plugin/PluginIdentity.h"
@@ -204,9 +205,7 @@ void DemoJuceFilter::processBlock(const juce::AudioBuffer<float>& input,
 
 juce::AudioProcessorEditor* DemoJuceFilter::createEditor()
 {
-    // The editor panel is not built yet; the adapter answers the host's
-    // editor requests without one until it is.
-    return nullptr;
+    return new DemoEditorComponent(*this);
 }
 
 bool DemoJuceFilter::hasEditor() const
