@@ -1,13 +1,12 @@
 #pragma once
 
+#include "editor/ImageSwitches.h" // the switch classes are aliases: not forward-declarable
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class DemoJuceFilter;
 class kGUIDuskfieldBg;
 class kGUISliderText;
-class kGUIReverbPower;
-class kGUIReverbInputSelect;
-class kGUIReverbInputStereoSelect;
 class kGUIEarlyDiffusions;
 class kGUILateDecay;
 class kGUIListenerVX;

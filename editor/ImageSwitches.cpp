@@ -1,144 +1,57 @@
 #include "editor/ImageSwitches.h"
 
-#include "editor/images/EmbeddedImages.h"
-
-// The three switches share their behaviour through these helpers; each class
-// passes its own members and sizes.
-namespace
-{
-void setValue(juce::Button& button, double& switchValue, double newValue)
-{
-    button.setToggleState(newValue == 1.0, juce::dontSendNotification);
-    switchValue = newValue;
-}
-
-// Only an exact 0 turns on; 1 and any other stored value turn off.
-void toggle(juce::Button& button, double& switchValue)
-{
-    if (switchValue == 0.0)
-    {
-        button.setToggleState(true, juce::dontSendNotification);
-        switchValue = 1.0;
-    }
-    else
-    {
-        button.setToggleState(false, juce::dontSendNotification);
-        switchValue = 0.0;
-    }
-}
-
-// The image at its own size, moved up by one half for the on picture; the
-// component's bounds cut off the other half.
-void paintHalf(juce::Graphics& g, const juce::Button& button, const juce::Image& offImage,
-               const juce::Image& onImage, int imageWidth, int imageHeight)
-{
-    g.setColour(juce::Colours::black);
-    const bool on = button.getToggleState();
-    g.drawImageWithin(on ? onImage : offImage, 0, on ? -imageHeight / 2 : 0, imageWidth,
-                      imageHeight, juce::RectanglePlacement::centred, false);
-}
-} // namespace
-
-kGUIReverbPower::kGUIReverbPower()
-    : juce::Button(juce::String()),
-      offImage(juce::ImageCache::getFromMemory(powerSwitchImage, powerSwitchImageSize)),
-      onImage(juce::ImageCache::getFromMemory(powerSwitchImage, powerSwitchImageSize))
+// Two requests for the same bytes: the cache decodes once and counts two
+// references, one per picture.
+template <const unsigned char* png, const int& pngSize, int width, int height>
+kGUIImageSwitch<png, pngSize, width, height>::kGUIImageSwitch()
+    : juce::Button(juce::String()), offImage(juce::ImageCache::getFromMemory(png, pngSize)),
+      onImage(juce::ImageCache::getFromMemory(png, pngSize))
 {
     setSize(imageWidth, componentHeight);
 }
 
 // Each switch hands its two references back to the image cache, the off
 // picture's first.
-kGUIReverbPower::~kGUIReverbPower()
+template <const unsigned char* png, const int& pngSize, int width, int height>
+kGUIImageSwitch<png, pngSize, width, height>::~kGUIImageSwitch()
 {
     offImage = juce::Image();
     onImage = juce::Image();
 }
 
-double kGUIReverbPower::getSwitchValue() const noexcept
+template <const unsigned char* png, const int& pngSize, int width, int height>
+double kGUIImageSwitch<png, pngSize, width, height>::getSwitchValue() const noexcept
 {
     return switchValue;
 }
 
-void kGUIReverbPower::setSwitchValue(double newValue)
+template <const unsigned char* png, const int& pngSize, int width, int height>
+void kGUIImageSwitch<png, pngSize, width, height>::setSwitchValue(double newValue)
 {
-    setValue(*this, switchValue, newValue);
+    setToggleState(newValue == 1.0, juce::dontSendNotification);
+    switchValue = newValue;
 }
 
-void kGUIReverbPower::clicked()
+// Only an exact 0 turns on; 1 and any other stored value turn off.
+template <const unsigned char* png, const int& pngSize, int width, int height>
+void kGUIImageSwitch<png, pngSize, width, height>::clicked()
 {
-    toggle(*this, switchValue);
+    const bool turnOn = switchValue == 0.0;
+    setToggleState(turnOn, juce::dontSendNotification);
+    switchValue = turnOn ? 1.0 : 0.0;
 }
 
-void kGUIReverbPower::paintButton(juce::Graphics& g, bool, bool)
+// The image at its own size, moved up by one half for the on picture; the
+// component's bounds cut off the other half. Hover and press change nothing.
+template <const unsigned char* png, const int& pngSize, int width, int height>
+void kGUIImageSwitch<png, pngSize, width, height>::paintButton(juce::Graphics& g, bool, bool)
 {
-    paintHalf(g, *this, offImage, onImage, imageWidth, imageHeight);
+    g.setColour(juce::Colours::black);
+    const bool on = getToggleState();
+    g.drawImageWithin(on ? onImage : offImage, 0, on ? -componentHeight : 0, imageWidth,
+                      imageHeight, juce::RectanglePlacement::centred, false);
 }
 
-kGUIReverbInputSelect::kGUIReverbInputSelect()
-    : juce::Button(juce::String()),
-      offImage(juce::ImageCache::getFromMemory(inputSwitchImage, inputSwitchImageSize)),
-      onImage(juce::ImageCache::getFromMemory(inputSwitchImage, inputSwitchImageSize))
-{
-    setSize(imageWidth, componentHeight);
-}
-
-kGUIReverbInputSelect::~kGUIReverbInputSelect()
-{
-    offImage = juce::Image();
-    onImage = juce::Image();
-}
-
-double kGUIReverbInputSelect::getSwitchValue() const noexcept
-{
-    return switchValue;
-}
-
-void kGUIReverbInputSelect::setSwitchValue(double newValue)
-{
-    setValue(*this, switchValue, newValue);
-}
-
-void kGUIReverbInputSelect::clicked()
-{
-    toggle(*this, switchValue);
-}
-
-void kGUIReverbInputSelect::paintButton(juce::Graphics& g, bool, bool)
-{
-    paintHalf(g, *this, offImage, onImage, imageWidth, imageHeight);
-}
-
-kGUIReverbInputStereoSelect::kGUIReverbInputStereoSelect()
-    : juce::Button(juce::String()),
-      offImage(juce::ImageCache::getFromMemory(stereoSwitchImage, stereoSwitchImageSize)),
-      onImage(juce::ImageCache::getFromMemory(stereoSwitchImage, stereoSwitchImageSize))
-{
-    setSize(imageWidth, componentHeight);
-}
-
-kGUIReverbInputStereoSelect::~kGUIReverbInputStereoSelect()
-{
-    offImage = juce::Image();
-    onImage = juce::Image();
-}
-
-double kGUIReverbInputStereoSelect::getSwitchValue() const noexcept
-{
-    return switchValue;
-}
-
-void kGUIReverbInputStereoSelect::setSwitchValue(double newValue)
-{
-    setValue(*this, switchValue, newValue);
-}
-
-void kGUIReverbInputStereoSelect::clicked()
-{
-    toggle(*this, switchValue);
-}
-
-void kGUIReverbInputStereoSelect::paintButton(juce::Graphics& g, bool, bool)
-{
-    paintHalf(g, *this, offImage, onImage, imageWidth, imageHeight);
-}
+template class kGUIImageSwitch<powerSwitchImage, powerSwitchImageSize, 44, 38>;
+template class kGUIImageSwitch<inputSwitchImage, inputSwitchImageSize, 22, 38>;
+template class kGUIImageSwitch<stereoSwitchImage, stereoSwitchImageSize, 10, 20>;

@@ -1,24 +1,25 @@
 #pragma once
 
+#include "editor/images/EmbeddedImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The panel's two-state switches. Each shows the off picture (top half of its
 // image) or the on picture (bottom half) and keeps a switch value next to its
 // toggle state: the toggle state is on exactly when the value is 1.0. A click
 // toggles the value before the button's listeners hear of it; setting the
-// value never tells anyone. The three classes differ only in their image and
-// its size.
-
-// On-Off.
-class kGUIReverbPower final : public juce::Button
+// value never tells anyone. The three switches differ only in their image and
+// its size, so one class template serves all three.
+template <const unsigned char* png, const int& pngSize, int width, int height>
+class kGUIImageSwitch final : public juce::Button
 {
 public:
-    static constexpr int imageWidth = 44;
-    static constexpr int imageHeight = 38;
+    static constexpr int imageWidth = width;
+    static constexpr int imageHeight = height;
     static constexpr int componentHeight = imageHeight / 2;
 
-    kGUIReverbPower();
-    ~kGUIReverbPower() override;
+    kGUIImageSwitch();
+    ~kGUIImageSwitch() override;
 
     // The value as last clicked or set, unchanged.
     double getSwitchValue() const noexcept;
@@ -34,48 +35,14 @@ private:
     juce::Image onImage;
 };
 
+// On-Off.
+using kGUIReverbPower = kGUIImageSwitch<powerSwitchImage, powerSwitchImageSize, 44, 38>;
 // Left On-Off and Right On-Off (two instances).
-class kGUIReverbInputSelect final : public juce::Button
-{
-public:
-    static constexpr int imageWidth = 22;
-    static constexpr int imageHeight = 38;
-    static constexpr int componentHeight = imageHeight / 2;
-
-    kGUIReverbInputSelect();
-    ~kGUIReverbInputSelect() override;
-
-    double getSwitchValue() const noexcept;
-    void setSwitchValue(double newValue);
-
-private:
-    void clicked() override;
-    void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
-
-    double switchValue = 0.0;
-    juce::Image offImage;
-    juce::Image onImage;
-};
-
+using kGUIReverbInputSelect = kGUIImageSwitch<inputSwitchImage, inputSwitchImageSize, 22, 38>;
 // Stereo On-Off.
-class kGUIReverbInputStereoSelect final : public juce::Button
-{
-public:
-    static constexpr int imageWidth = 10;
-    static constexpr int imageHeight = 20;
-    static constexpr int componentHeight = imageHeight / 2;
+using kGUIReverbInputStereoSelect =
+    kGUIImageSwitch<stereoSwitchImage, stereoSwitchImageSize, 10, 20>;
 
-    kGUIReverbInputStereoSelect();
-    ~kGUIReverbInputStereoSelect() override;
-
-    double getSwitchValue() const noexcept;
-    void setSwitchValue(double newValue);
-
-private:
-    void clicked() override;
-    void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
-
-    double switchValue = 0.0;
-    juce::Image offImage;
-    juce::Image onImage;
-};
+extern template class kGUIImageSwitch<powerSwitchImage, powerSwitchImageSize, 44, 38>;
+extern template class kGUIImageSwitch<inputSwitchImage, inputSwitchImageSize, 22, 38>;
+extern template class kGUIImageSwitch<stereoSwitchImage, stereoSwitchImageSize, 10, 20>;
