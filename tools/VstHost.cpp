@@ -154,6 +154,30 @@ std::intptr_t PluginInstance::canDo(const char* capability)
     return dispatch(vst::effCanDo, 0, 0, const_cast<char*>(capability));
 }
 
+std::optional<vst::ERect> PluginInstance::editorRect()
+{
+    vst::ERect* rect = nullptr;
+    if (dispatch(vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return std::nullopt;
+    return *rect;
+}
+
+bool PluginInstance::openEditor(unsigned long window, void* display)
+{
+    return dispatch(vst::effEditOpen, 0, reinterpret_cast<std::intptr_t>(display),
+                    reinterpret_cast<void*>(window)) == 1;
+}
+
+void PluginInstance::idleEditor()
+{
+    dispatch(vst::effEditIdle);
+}
+
+void PluginInstance::closeEditor()
+{
+    dispatch(vst::effEditClose);
+}
+
 std::vector<AutomationEvent> PluginInstance::automation() const
 {
     const std::lock_guard lock(automationLock);
@@ -185,7 +209,7 @@ std::intptr_t PluginInstance::answerHost(std::int32_t opcode, std::int32_t index
     case vst::audioMasterAutomate:
     {
         const std::lock_guard lock(automationLock);
-        automationEvents.push_back({index, opt});
+        automationEvents.push_back({index, opt, std::this_thread::get_id()});
         return 0;
     }
     case vst::audioMasterVersion:

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ovhost
@@ -50,11 +52,13 @@ struct HostSettings
     std::int32_t blockSize = 512;
 };
 
-// One audioMasterAutomate call received from the plug-in.
+// One audioMasterAutomate call received from the plug-in, with the thread
+// it came on.
 struct AutomationEvent
 {
     std::int32_t index;
     float value;
+    std::thread::id thread;
 
     bool operator==(const AutomationEvent&) const = default;
 };
@@ -97,6 +101,16 @@ public:
     std::intptr_t setChunk(const std::vector<char>& chunk, bool currentProgramOnly);
 
     std::intptr_t canDo(const char* capability);
+
+    // The editor opcodes, called on the thread that acts as the host's
+    // editor thread. The rectangle is the plug-in's answer to
+    // effEditGetRect, or nothing when it answers 0 or gives no rectangle.
+    std::optional<vst::ERect> editorRect();
+    // effEditOpen with an X11 Window id; the Display may go in the value,
+    // as some hosts pass it. True when the plug-in answers 1.
+    bool openEditor(unsigned long window, void* display = nullptr);
+    void idleEditor();
+    void closeEditor();
 
     // effClose; the record is invalid afterwards.
     void close();

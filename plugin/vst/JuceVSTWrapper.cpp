@@ -88,6 +88,8 @@ JuceVSTWrapper::JuceVSTWrapper(vst::HostCallback hostCallback,
 
 JuceVSTWrapper::~JuceVSTWrapper()
 {
+    // The editor refers to the processor.
+    hostedEditor.close();
     filter->setHostCallbacks(nullptr);
     filter.reset();
 }
@@ -145,10 +147,10 @@ std::intptr_t JuceVSTWrapper::dispatch(std::int32_t opcode, std::int32_t index, 
         return 0;
 
     case vst::effEditGetRect:
-        // No editor yet: the host gets no rectangle.
-        if (ptr != nullptr)
-            *static_cast<vst::ERect**>(ptr) = nullptr;
-        return 0;
+    case vst::effEditOpen:
+    case vst::effEditClose:
+    case vst::effEditIdle:
+        return dispatchEditor(opcode, ptr);
 
     case vst::effGetChunk:
         return getChunk(static_cast<void**>(ptr), index != 0);
@@ -174,6 +176,34 @@ std::intptr_t JuceVSTWrapper::dispatch(std::int32_t opcode, std::int32_t index, 
 
     default:
         return dispatchText(opcode, index, ptr);
+    }
+}
+
+// The editor opcodes, on the host's editor thread. Some hosts pass their
+// Display in the value of effEditOpen; JUCE uses its own connection to the
+// same server, so only the window is taken.
+std::intptr_t JuceVSTWrapper::dispatchEditor(std::int32_t opcode, void* ptr)
+{
+    switch (opcode)
+    {
+    case vst::effEditGetRect:
+    {
+        if (ptr == nullptr)
+            return 0;
+        auto* rect = hostedEditor.getRect();
+        *static_cast<vst::ERect**>(ptr) = rect;
+        return rect != nullptr ? 1 : 0;
+    }
+    case vst::effEditOpen:
+        return hostedEditor.open(ptr) ? 1 : 0;
+    case vst::effEditClose:
+        hostedEditor.close();
+        return 0;
+    case vst::effEditIdle:
+        hostedEditor.idle();
+        return 0;
+    default:
+        return 0;
     }
 }
 

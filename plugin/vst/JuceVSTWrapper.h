@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/AudioFilterBase.h"
+#include "plugin/vst/HostedEditor.h"
 #include "plugin/vst/JuceRuntime.h"
 #include "plugin/vst/VstInterface.h"
 
@@ -12,7 +13,8 @@
 // The host adapter: one per plug-in instance. It owns the processor and the
 // effect record the host holds, answers the host's dispatcher calls and
 // passes parameters, programs, state chunks and audio between host and
-// processor. The host deletes it with effClose.
+// processor, and shows the processor's editor in the host's window. The
+// host deletes it with effClose.
 class JuceVSTWrapper final : private AudioFilterBase::FilterNativeCallbacks
 {
 public:
@@ -46,6 +48,7 @@ private:
     std::intptr_t dispatch(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
                            float opt);
     std::intptr_t dispatchText(std::int32_t opcode, std::int32_t index, void* ptr);
+    std::intptr_t dispatchEditor(std::int32_t opcode, void* ptr);
 
     void processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) noexcept;
     void resume();
@@ -84,4 +87,7 @@ private:
 
     // The processor reads no MIDI; an empty list is passed with every block.
     juce::MidiBuffer midiEvents;
+
+    // Deleted before the processor.
+    HostedEditor hostedEditor{*filter};
 };

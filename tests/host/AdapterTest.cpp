@@ -1,15 +1,20 @@
 // The host adapter driven with a processor that records every call: what
 // reaches the processor for each host request, in which order and with
-// which values.
+// which values; and the editor opcodes with an editor of the test's own,
+// shown in a real X11 window (the tests run under xvfb-run).
 
 #include "plugin/vst/JuceVSTWrapper.h"
+#include "tools/X11HostWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +29,41 @@ std::string number(double value)
     return juce::String(value).toStdString();
 }
 
+// An editor that records its life and fills itself with one colour.
+class RecordingEditor final : public juce::AudioProcessorEditor
+{
+public:
+    static constexpr int width = 300;
+    static constexpr int height = 150;
+    static constexpr std::uint32_t colour = 0x3366cc;
+
+    explicit RecordingEditor(juce::AudioProcessor& owner) : juce::AudioProcessorEditor(owner)
+    {
+        calls.push_back(juce::MessageManager::getInstance()->isThisTheMessageThread()
+                            ? "editor created on the message thread"
+                            : "editor created off the message thread");
+        createdOn = std::this_thread::get_id();
+        setSize(width, height);
+    }
+    ~RecordingEditor() override
+    {
+        calls.push_back(juce::MessageManager::getInstance()->isThisTheMessageThread()
+                            ? "editor deleted on the message thread"
+                            : "editor deleted off the message thread");
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xff000000 | colour)); }
+
+    static inline std::thread::id createdOn;
+};
+
+enum class EditorKind
+{
+    none,
+    recording,
+    throwing
+};
+
 class RecordingFilter final : public AudioFilterBase
 {
 public:
@@ -33,6 +73,7 @@ public:
     }
     ~RecordingFilter() override
     {
+        calls.push_back("processor deleted");
         if (deleted != nullptr)
             *deleted = true;
     }
@@ -41,8 +82,14 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override
+    {
+        calls.push_back("createEditor");
+        if (editorKind == EditorKind::throwing)
+            throw std::runtime_error("no editor");
+        return editorKind == EditorKind::recording ? new RecordingEditor(*this) : nullptr;
+    }
+    bool hasEditor() const override { return editorKind != EditorKind::none; }
 
     void prepareToPlay(double rate, int block) override
     {
@@ -141,6 +188,7 @@ public:
     juce::String parameterName = "Name";
     juce::String parameterText = "Text";
     juce::String programName = "Program";
+    EditorKind editorKind = EditorKind::none;
 
     std::vector<const float*> lastInput;
     std::vector<float*> lastOutput;
@@ -413,5 +461,208 @@ TEST_F(AdapterTest, CloseDeletesTheProcessor)
     EXPECT_EQ(dispatch(vst::effClose), 1);
     effect = nullptr;
     EXPECT_TRUE(filterDeleted);
+}
+
+//==============================================================================
+// The editor opcodes. The thread running a test acts as the host's editor
+// thread.
+class AdapterEditorTest : public AdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        AdapterTest::SetUp();
+        ovhost::XErrorLog::install();
+        ovhost::XErrorLog::clear();
+    }
+
+    void TearDown() override
+    {
+        AdapterTest::TearDown();
+        window.reset();
+        EXPECT_EQ(ovhost::XErrorLog::errors(), std::vector<std::string>{});
+    }
+
+    std::intptr_t getRect(vst::ERect*& rect)
+    {
+        rect = reinterpret_cast<vst::ERect*>(&rectCanary);
+        return dispatch(vst::effEditGetRect, 0, 0, &rect);
+    }
+
+    std::intptr_t openInWindow()
+    {
+        if (window == nullptr)
+            window = std::make_unique<ovhost::X11HostWindow>(
+                RecordingEditor::width, RecordingEditor::height, hostBackground, 700, 400);
+        return dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(window->window()));
+    }
+
+    // Whether the host window shows the editor's colour all over, idling
+    // the editor as a host does until it does (bounded).
+    bool windowShowsTheEditor()
+    {
+        for (int idle = 0; idle < 400; ++idle)
+        {
+            dispatch(vst::effEditIdle);
+            const auto picture = window->capture();
+            if (std::all_of(picture.pixels().begin(), picture.pixels().end(),
+                            [](std::uint32_t p) { return p == RecordingEditor::colour; }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    static bool onMessageThread()
+    {
+        return juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    static constexpr std::uint32_t hostBackground = 0xff00ff;
+    std::int64_t rectCanary = 0;
+    std::unique_ptr<ovhost::X11HostWindow> window;
+};
+
+TEST_F(AdapterEditorTest, WithoutAnEditorTheEditorOpcodesAnswerZero)
+{
+    vst::ERect* rect = nullptr;
+    EXPECT_EQ(getRect(rect), 0);
+    EXPECT_EQ(rect, nullptr);
+    EXPECT_EQ(openInWindow(), 0);
+    EXPECT_EQ(dispatch(vst::effEditIdle), 0);
+    EXPECT_EQ(dispatch(vst::effEditClose), 0);
+    EXPECT_EQ(takeCalls(), (Calls{"createEditor", "createEditor"}));
+    EXPECT_FALSE(onMessageThread()) << "the plug-in's own message thread runs again";
+}
+
+TEST_F(AdapterEditorTest, AnEditorThatCannotBeCreatedAnswersZeroAndLeavesNoTrace)
+{
+    filter->editorKind = EditorKind::throwing;
+    vst::ERect* rect = nullptr;
+    EXPECT_EQ(getRect(rect), 0);
+    EXPECT_EQ(openInWindow(), 0);
+    EXPECT_EQ(takeCalls(), (Calls{"createEditor", "createEditor"}));
+    EXPECT_FALSE(onMessageThread());
+
+    filter->editorKind = EditorKind::recording;
+    EXPECT_EQ(openInWindow(), 1);
+    EXPECT_TRUE(windowShowsTheEditor());
+}
+
+TEST_F(AdapterEditorTest, GetRectCreatesTheEditorOnceOnTheCallingThread)
+{
+    filter->editorKind = EditorKind::recording;
+
+    EXPECT_EQ(dispatch(vst::effEditGetRect, 0, 0, nullptr), 0) << "no place for the answer";
+    EXPECT_TRUE(takeCalls().empty());
+
+    vst::ERect* rect = nullptr;
+    EXPECT_EQ(getRect(rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, RecordingEditor::height);
+    EXPECT_EQ(rect->right, RecordingEditor::width);
+    EXPECT_EQ(takeCalls(), (Calls{"createEditor", "editor created on the message thread"}));
+    EXPECT_EQ(RecordingEditor::createdOn, std::this_thread::get_id());
+    EXPECT_NE(filter->getActiveEditor(), nullptr);
+
+    vst::ERect* again = nullptr;
+    EXPECT_EQ(getRect(again), 1);
+    EXPECT_EQ(again, rect);
+    EXPECT_TRUE(takeCalls().empty()) << "the editor is kept";
+    EXPECT_TRUE(onMessageThread()) << "while an editor exists, the host's thread is JUCE's";
+
+    EXPECT_EQ(dispatch(vst::effEditClose), 0);
+    EXPECT_EQ(takeCalls(), Calls{"editor deleted on the message thread"});
+    EXPECT_EQ(filter->getActiveEditor(), nullptr);
+    EXPECT_FALSE(onMessageThread());
+}
+
+TEST_F(AdapterEditorTest, OpenShowsANewEditorInTheHostWindowEachTime)
+{
+    filter->editorKind = EditorKind::recording;
+    vst::ERect* rect = nullptr;
+    ASSERT_EQ(getRect(rect), 1);
+    takeCalls();
+
+    // Opening replaces the editor the size query made, and a second open
+    // without a close replaces the shown one.
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(openInWindow(), 1) << round;
+        EXPECT_EQ(takeCalls(), (Calls{"editor deleted on the message thread", "createEditor",
+                                      "editor created on the message thread"}))
+            << round;
+        EXPECT_TRUE(windowShowsTheEditor()) << round;
+    }
+
+    EXPECT_EQ(dispatch(vst::effEditClose), 0);
+    EXPECT_EQ(takeCalls(), Calls{"editor deleted on the message thread"});
+    EXPECT_EQ(dispatch(vst::effEditClose), 0);
+    EXPECT_EQ(dispatch(vst::effEditIdle), 0);
+    EXPECT_TRUE(takeCalls().empty());
+
+    // The editor's window went with it: the host window shows its own
+    // background again.
+    const auto picture = window->capture();
+    EXPECT_TRUE(std::all_of(picture.pixels().begin(), picture.pixels().end(),
+                            [](std::uint32_t p) { return p == hostBackground; }));
+}
+
+TEST_F(AdapterEditorTest, IdleRunsJuceMessagesOnTheIdlingThreadWhileAnEditorIsOpen)
+{
+    filter->editorKind = EditorKind::recording;
+    ASSERT_EQ(openInWindow(), 1);
+
+    std::thread::id ranOn;
+    std::thread([&]
+                { juce::MessageManager::callAsync([&] { ranOn = std::this_thread::get_id(); }); })
+        .join();
+    dispatch(vst::effEditIdle);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    // Closed, the plug-in's own thread delivers messages with no idle.
+    dispatch(vst::effEditClose);
+    std::promise<std::thread::id> delivered;
+    juce::MessageManager::callAsync([&] { delivered.set_value(std::this_thread::get_id()); });
+    auto deliveredOn = delivered.get_future();
+    ASSERT_EQ(deliveredOn.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_NE(deliveredOn.get(), std::this_thread::get_id());
+}
+
+TEST_F(AdapterEditorTest, TheHostsThreadDrivesJuceUntilTheLastEditorOfTheProcessCloses)
+{
+    bool secondDeleted = false;
+    auto* secondFilter = new RecordingFilter(5, 3, &secondDeleted);
+    auto* second =
+        new JuceVSTWrapper(recordingHost, std::unique_ptr<AudioFilterBase>(secondFilter));
+    vst::AEffect* secondEffect = second->getAEffect();
+
+    filter->editorKind = secondFilter->editorKind = EditorKind::recording;
+    vst::ERect* rect = nullptr;
+    ASSERT_EQ(getRect(rect), 1);
+    ASSERT_EQ(secondEffect->dispatcher(secondEffect, vst::effEditGetRect, 0, 0, &rect, 0.0f), 1);
+    EXPECT_NE(filter->getActiveEditor(), secondFilter->getActiveEditor());
+
+    dispatch(vst::effEditClose);
+    EXPECT_TRUE(onMessageThread()) << "the second editor is still open";
+    secondEffect->dispatcher(secondEffect, vst::effEditClose, 0, 0, nullptr, 0.0f);
+    EXPECT_FALSE(onMessageThread());
+
+    secondEffect->dispatcher(secondEffect, vst::effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(secondDeleted);
+}
+
+TEST_F(AdapterEditorTest, CloseWithAnEditorOpenDeletesTheEditorFirst)
+{
+    filter->editorKind = EditorKind::recording;
+    ASSERT_EQ(openInWindow(), 1);
+    ASSERT_TRUE(windowShowsTheEditor());
+    takeCalls();
+
+    EXPECT_EQ(dispatch(vst::effClose), 1);
+    effect = nullptr;
+    EXPECT_EQ(takeCalls(), (Calls{"editor deleted on the message thread", "processor deleted"}));
 }
 } // namespace

@@ -237,19 +237,6 @@ TEST_F(PluginTest, AHostSetParameterIsNotEchoedBackAsAutomation)
 }
 
 //==============================================================================
-TEST_F(PluginTest, EditorOpcodesAnswerZeroUntilThereIsAnEditor)
-{
-    vst::ERect dummy{};
-    vst::ERect* rect = &dummy;
-    EXPECT_EQ(plugin->dispatch(vst::effEditGetRect, 0, 0, &rect), 0);
-    EXPECT_EQ(rect, nullptr);
-
-    int fakeWindow = 0;
-    EXPECT_EQ(plugin->dispatch(vst::effEditOpen, 0, 0, &fakeWindow), 0);
-    EXPECT_EQ(plugin->dispatch(vst::effEditIdle), 0);
-    EXPECT_EQ(plugin->dispatch(vst::effEditClose), 0);
-}
-
 TEST_F(PluginTest, EventsAreNeitherReadNorPassedOn)
 {
     const auto preset = plugin->getChunk(true);
@@ -267,7 +254,9 @@ TEST_F(PluginTest, EventsAreNeitherReadNorPassedOn)
 }
 
 // Opcodes the plug-in does not act on: they answer 0, write nothing into
-// the buffer they are given and change no state.
+// the buffer they are given and change no state. Closing and idling an
+// editor that is not open are among them; opening one takes a window
+// (PluginEditorTest.cpp), which a buffer is not.
 TEST_F(PluginTest, EveryOtherOpcodeAnswersZeroAndTouchesNothing)
 {
     const std::set<std::int32_t> actedOn = {vst::effClose,
@@ -282,6 +271,7 @@ TEST_F(PluginTest, EveryOtherOpcodeAnswersZeroAndTouchesNothing)
                                             vst::effSetBlockSize,
                                             vst::effMainsChanged,
                                             vst::effEditGetRect,
+                                            vst::effEditOpen,
                                             vst::effGetChunk,
                                             vst::effSetChunk,
                                             vst::effCanBeAutomated,

@@ -1,0 +1,120 @@
+#include "plugin/vst/HostedEditor.h"
+
+#include "plugin/vst/HostWindowEmbedding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+std::int16_t toRectCoordinate(int value) noexcept
+{
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, 0, std::numeric_limits<std::int16_t>::max()));
+}
+
+// A label's text editor keeps its label modal; the modal state must not
+// outlive the editor it belongs to.
+void exitModalStatesWithin(juce::Component& editor)
+{
+    auto* modalManager = juce::ModalComponentManager::getInstanceWithoutCreating();
+    if (modalManager == nullptr)
+        return;
+    for (int i = modalManager->getNumModalComponents(); --i >= 0;)
+    {
+        auto* modal = modalManager->getModalComponent(i);
+        if (modal != nullptr && (modal == &editor || editor.isParentOf(modal)))
+            modal->exitModalState(0);
+    }
+}
+} // namespace
+
+HostedEditor::HostedEditor(juce::AudioProcessor& owner) noexcept : processor(owner) {}
+
+HostedEditor::~HostedEditor()
+{
+    close();
+}
+
+vst::ERect* HostedEditor::getRect()
+{
+    const JuceRuntime::HostDrivenLoop onThisThread;
+    if (!createIfNeeded())
+        return nullptr;
+
+    rect = {0, 0, toRectCoordinate(editor->getHeight()), toRectCoordinate(editor->getWidth())};
+    return &rect;
+}
+
+bool HostedEditor::open(void* hostWindow)
+{
+    if (hostWindow == nullptr)
+        return false;
+
+    // Held across the replacement, so the plug-in's own message thread is
+    // not started and stopped again in between.
+    const JuceRuntime::HostDrivenLoop onThisThread;
+
+    // A window the host opens always gets a new editor.
+    deleteEditor();
+    if (!createIfNeeded())
+        return false;
+
+    if (!HostWindowEmbedding::embed(*editor, hostWindow))
+    {
+        deleteEditor();
+        return false;
+    }
+    return true;
+}
+
+void HostedEditor::close()
+{
+    if (editor == nullptr)
+        return;
+
+    const JuceRuntime::HostDrivenLoop onThisThread;
+    deleteEditor();
+}
+
+void HostedEditor::idle()
+{
+    if (hostLoop.has_value())
+        hostLoop->dispatchPendingMessages();
+}
+
+bool HostedEditor::createIfNeeded()
+{
+    if (editor != nullptr)
+        return true;
+
+    hostLoop.emplace();
+    try
+    {
+        editor.reset(processor.createEditorIfNeeded());
+    }
+    catch (...)
+    {
+        hostLoop.reset();
+        throw;
+    }
+
+    if (editor == nullptr)
+    {
+        hostLoop.reset();
+        return false;
+    }
+    return true;
+}
+
+void HostedEditor::deleteEditor()
+{
+    if (editor == nullptr)
+        return;
+
+    exitModalStatesWithin(*editor);
+    processor.editorBeingDeleted(editor.get());
+    editor.reset();
+    hostLoop.reset();
+}
