@@ -18,7 +18,9 @@
 
 using EditorLayout::Child;
 using EditorLayout::Listens;
+using EditorLayout::percentScale;
 using EditorLayout::Shown;
+using EditorLayout::volumeScale;
 
 struct DemoEditorComponent::Binding
 {
@@ -72,42 +74,24 @@ struct DemoEditorComponent::Binding
     struct BarBinding
     {
         kGUISliderText* Editor::*bar;
-        Child child;
         ParameterIndex parameter;
         EditorLayout::BarScale scale;
         std::array<Feed, 2> feeds; // in the order they are set
     };
 
     // In creation order, which is also the order the constructor reads them.
+    // clang-format off
     static constexpr std::array<BarBinding, 7> bars{{
-        {&Editor::earlySizeBar,
-         Child::earlySizeBar,
-         earlySizeParam,
-         EditorLayout::percentScale,
-         {Feed::earlyLength}},
-        {&Editor::lateSizeBar,
-         Child::lateSizeBar,
-         lateSizeParam,
-         EditorLayout::percentScale,
-         {Feed::lateLength}},
-        {&Editor::diffusionBar,
-         Child::diffusionBar,
-         diffusionParam,
-         EditorLayout::percentScale,
-         {Feed::earlyDensity, Feed::lateDensity}},
-        {&Editor::decayBar, Child::decayBar, decayParam, EditorLayout::percentScale, {Feed::decay}},
-        {&Editor::listenerBar,
-         Child::listenerBar,
-         listenerParam,
-         EditorLayout::percentScale,
-         {Feed::listenerMarker}},
-        {&Editor::dryWetBar,
-         Child::dryWetBar,
-         dryWetParam,
-         EditorLayout::percentScale,
-         {Feed::dryWetLevel}},
-        {&Editor::volumeBar, Child::volumeBar, volumeParam, EditorLayout::volumeScale, {}},
+        {&Editor::earlySizeBar, earlySizeParam, percentScale, {Feed::earlyLength}},
+        {&Editor::lateSizeBar,  lateSizeParam,  percentScale, {Feed::lateLength}},
+        {&Editor::diffusionBar, diffusionParam, percentScale, {Feed::earlyDensity,
+                                                               Feed::lateDensity}},
+        {&Editor::decayBar,     decayParam,     percentScale, {Feed::decay}},
+        {&Editor::listenerBar,  listenerParam,  percentScale, {Feed::listenerMarker}},
+        {&Editor::dryWetBar,    dryWetParam,    percentScale, {Feed::dryWetLevel}},
+        {&Editor::volumeBar,    volumeParam,    volumeScale,  {}},
     }};
+    // clang-format on
 
     template <typename SwitchClass>
     struct SwitchBinding
@@ -223,9 +207,9 @@ struct DemoEditorComponent::Binding
                       });
     }
 
-    static void configure(Editor& editor, kGUISliderText& bar, Child child)
+    static void configure(Editor& editor, kGUISliderText& bar, Child)
     {
-        const auto& binding = barFor(child);
+        const auto& binding = barFor(editor, bar);
         const auto& style = EditorLayout::barStyle;
         const auto& scale = binding.scale;
 
@@ -290,12 +274,12 @@ struct DemoEditorComponent::Binding
 
     // Lookups and values ------------------------------------------------
 
-    static constexpr const BarBinding& barFor(Child child) noexcept
+    static const BarBinding& barFor(const Editor& editor, const kGUISliderText& bar) noexcept
     {
         for (const auto& binding : bars)
-            if (binding.child == child)
+            if (editor.*binding.bar == &bar)
                 return binding;
-        return bars[0]; // every bar's child is in the table
+        return bars[0]; // every bar is in the table
     }
 
     static constexpr const BarBinding& barFor(ParameterIndex parameter) noexcept
