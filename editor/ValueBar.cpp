@@ -85,9 +85,10 @@ void drawOutline(juce::Graphics& g, int x, int y, int w, int h, int t)
 
 kGUISliderText::kGUISliderText() : juce::Slider("kk")
 {
-    // Nothing of the slider's own text box, wheel or keyboard handling may
-    // show or move its value: the bar draws and sets everything itself.
+    // Nothing of the slider's own text box, image effect or wheel handling
+    // may show or move its value: the bar draws and sets everything itself.
     setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    setComponentEffect(nullptr);
     setScrollWheelEnabled(false);
 
     valueLabel = new juce::Label("valueLabel", "label text");
@@ -295,6 +296,12 @@ void kGUISliderText::paint(juce::Graphics& g)
 
 void kGUISliderText::resized() {}
 
+void kGUISliderText::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    setComponentEffect(nullptr);
+}
+
 void kGUISliderText::labelTextChanged(juce::Label* label)
 {
     if (label != valueLabel)
@@ -305,4 +312,9 @@ void kGUISliderText::labelTextChanged(juce::Label* label)
     const auto offset = static_cast<float>(typed - displayMinimum);
     const auto proportion = static_cast<float>(offset / (displayMaximum - displayMinimum));
     setBarValue(proportion, true);
+}
+
+bool kGUISliderText::keyPressed(const juce::KeyPress&)
+{
+    return false;
 }

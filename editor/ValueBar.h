@@ -59,8 +59,15 @@ public:
     void paint(juce::Graphics& g) override;
     // The slider's own parts are never laid out.
     void resized() override;
+    // The slider's look-and-feel may give it an image effect (the old look's
+    // drop shadow), which would shade the bar's picture and what lies behind
+    // it; the bar keeps none.
+    void lookAndFeelChanged() override;
     // Typed text, committed in the label's editor.
     void labelTextChanged(juce::Label* label) override;
+    // JUCE's slider would step its own value on the arrow keys and tell the
+    // listeners, with barValue unchanged; keys go on to the parent instead.
+    bool keyPressed(const juce::KeyPress& key) override;
 
 private:
     juce::Label* valueLabel = nullptr;
