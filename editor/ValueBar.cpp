@@ -260,6 +260,8 @@ void kGUISliderText::mouseDown(const juce::MouseEvent& e)
 
 void kGUISliderText::mouseDrag(const juce::MouseEvent& e)
 {
+    // JUCE's own drag handling is left out: it sets the slider's value and
+    // tells the listeners at once, before barValue holds the event's value.
     const int x = e.getMouseDownX() + e.getDistanceFromDragStartX();
 
     double newValue = 0.0;

@@ -395,6 +395,36 @@ TEST(ValueBarPicture, EditorColoursShowOnlyTheValueOutlineOverWhatLiesBehind)
     }
 }
 
+TEST(ValueBarPicture, ANarrowValueRectangleDrawsBothSideBandsInItsOneColumn)
+{
+    kGUISliderText bar;
+    bar.setSize(editorBarWidth, editorBarHeight);
+    bar.setBarSize(editorBarWidth, editorBarHeight);
+    bar.setBackgroundColour(0);
+    bar.setBackgroundOutlineColour(0);
+    bar.setBarColour(0);
+    bar.setBarOutlineColour(0x50000000);
+    bar.setBarOutlineThickness(1);
+    bar.setBarLength(1);
+
+    // The outline colour once and twice over white, as the renderer blends.
+    juce::Image reference(juce::Image::ARGB, 2, 1, true);
+    {
+        juce::Graphics g(reference);
+        g.fillAll(juce::Colours::white);
+        g.setColour(juce::Colour(0x50000000u));
+        g.fillRect(0, 0, 2, 1);
+        g.fillRect(1, 0, 1, 1);
+    }
+    const auto image = editortest::paintToImage(bar, juce::Colours::white);
+    // Top and bottom bands once; the left and the right band both at x 0.
+    EXPECT_EQ(editortest::argbAt(image, 0, 0), editortest::argbAt(reference, 0, 0));
+    EXPECT_EQ(editortest::argbAt(image, 0, 11), editortest::argbAt(reference, 0, 0));
+    for (int y = 1; y <= 10; ++y)
+        EXPECT_EQ(editortest::argbAt(image, 0, y), editortest::argbAt(reference, 1, 0)) << y;
+    EXPECT_EQ(editortest::argbAt(image, 1, 5), 0xffffffffu);
+}
+
 TEST(ValueBarPicture, LabelTextIsDrawnInTheMatchedFont)
 {
     struct Case
