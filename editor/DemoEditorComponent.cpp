@@ -151,7 +151,7 @@ struct DemoEditorComponent::Binding
     static void createChild(Editor& editor, const Slot<ChildClass>& slot)
     {
         const auto& place = EditorLayout::placeOf(slot.child);
-        auto* child = new ChildClass(); // owned by the component tree from the next line on
+        auto* child = new ChildClass(); // the component tree owns it once it is added
         editor.*slot.member = child;
         if (place.shown == Shown::visible)
             editor.addAndMakeVisible(child);
