@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace ovhost
 {
 namespace
 {
+constexpr int connectAttempts = 100;
+
 std::mutex errorLock;
 std::vector<std::string> recordedErrors;
 
@@ -119,7 +123,14 @@ void XErrorLog::clear()
 X11HostWindow::X11HostWindow(int width, int height, std::uint32_t background, int x, int y)
     : windowWidth(width), windowHeight(height)
 {
-    xDisplay = XOpenDisplay(nullptr);
+    // An X server resets itself when its last client leaves and refuses
+    // connections meanwhile (Xvfb between two tests): try for a while.
+    for (int attempt = 0; attempt < connectAttempts && xDisplay == nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        xDisplay = XOpenDisplay(nullptr);
+    }
     if (xDisplay == nullptr)
         throw HostError("cannot open the X display (is DISPLAY set? run under xvfb-run)");
 

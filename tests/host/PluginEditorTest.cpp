@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -224,6 +225,24 @@ TEST_F(PluginEditorTest, TheEditorRectangleIs450By223)
     EXPECT_EQ(rect->right, panelWidth);
 }
 
+TEST_F(PluginEditorTest, WithoutAnXDisplayTheEditorDoesNotOpen)
+{
+    // JUCE looks for the display when it starts with the first instance.
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    {
+        auto plugin = ovhost::PluginInstance::create(library);
+        ASSERT_NE(plugin, nullptr);
+        plugin->editorRect();
+        EXPECT_FALSE(plugin->openEditor(0x200001));
+        plugin->idleEditor();
+        plugin->closeEditor();
+        EXPECT_EQ(plugin->text(vst::effGetVendorString), "Orvane");
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    expectThreadsAsBefore();
+}
+
 TEST_F(PluginEditorTest, AfterAFewIdlesTheWindowShowsThePanel)
 {
     auto& s = openSession();
@@ -405,6 +424,10 @@ TEST_F(PluginEditorTest, AudioKeepsRunningWhileTheEditorOpensAndCloses)
                 StereoBlock block(256);
                 while (!stop)
                 {
+                    // Automation played back on the audio thread, which
+                    // the open panel follows.
+                    s.plugin->setParameter(listenerIndex,
+                                           static_cast<float>(blocksDone % 100) / 100.0f);
                     fillTestSignal(block.inL, block.inR);
                     s.plugin->process(block.inputs, block.outputs, 256);
                     for (std::size_t i = 0; i < block.outL.size(); ++i)
@@ -432,6 +455,7 @@ TEST_F(PluginEditorTest, AudioKeepsRunningWhileTheEditorOpensAndCloses)
         stop = true;
         audio.join();
         EXPECT_TRUE(allFinite);
+        EXPECT_TRUE(s.plugin->automation().empty()) << "the panel echoed the host's automation";
     }
     expectThreadsAsBefore();
 }
