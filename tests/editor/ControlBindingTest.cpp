@@ -42,8 +42,8 @@ constexpr std::array<Child, 5> allPictures{Child::earlyPicture, Child::latePictu
 
 bool samePicture(const Panel& a, const Panel& b, Child picture)
 {
-    return paneltest::samePixels(editortest::paintToImage(a.childAt(picture)),
-                                 editortest::paintToImage(b.childAt(picture)));
+    return editortest::samePixels(editortest::paintToImage(a.childAt(picture)),
+                                  editortest::paintToImage(b.childAt(picture)));
 }
 
 void click(juce::Button& button)
@@ -322,8 +322,8 @@ TEST(ControlBinding, ChangeMessageSetsEverySwitchAndBar)
     {
         SCOPED_TRACE(i);
         const auto which = static_cast<Child>(i);
-        EXPECT_TRUE(paneltest::samePixels(editortest::paintToImage(panel.childAt(which)),
-                                          editortest::paintToImage(reference.childAt(which))));
+        EXPECT_TRUE(editortest::samePixels(editortest::paintToImage(panel.childAt(which)),
+                                           editortest::paintToImage(reference.childAt(which))));
     }
     EXPECT_EQ(panel.labelText(Child::volumeBar), "6.0db");
     EXPECT_EQ(inputSwitchesOn(panel), (std::array<bool, 3>{true, true, false}));

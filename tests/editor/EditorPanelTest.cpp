@@ -276,10 +276,10 @@ TEST(EditorPanel, ContinuousParameterAboveOneIsLimitedByItsBarAndItsPictures)
             SCOPED_TRACE(EditorLayout::indexOf(picture));
             const auto shown = editortest::paintToImage(above.childAt(picture));
             EXPECT_TRUE(
-                paneltest::samePixels(shown, editortest::paintToImage(atOne.childAt(picture))));
+                editortest::samePixels(shown, editortest::paintToImage(atOne.childAt(picture))));
             // The picture does follow the value.
             EXPECT_FALSE(
-                paneltest::samePixels(shown, editortest::paintToImage(atHalf.childAt(picture))));
+                editortest::samePixels(shown, editortest::paintToImage(atHalf.childAt(picture))));
         }
     }
 }

@@ -61,28 +61,11 @@ juce::Image halfOf(const juce::Image& image, Half half)
     return image.getClippedImage({0, half == Half::on ? h : 0, image.getWidth(), h});
 }
 
-// Pixel for pixel: an unscaled image drawn at full opacity over transparency
-// keeps its pixels exactly.
-testing::AssertionResult samePixels(const juce::Image& painted, const juce::Image& expected)
-{
-    if (painted.getBounds() != expected.getBounds())
-        return testing::AssertionFailure()
-               << "size " << painted.getWidth() << " x " << painted.getHeight() << ", expected "
-               << expected.getWidth() << " x " << expected.getHeight();
-    for (int y = 0; y < expected.getHeight(); ++y)
-        for (int x = 0; x < expected.getWidth(); ++x)
-            if (editortest::argbAt(painted, x, y) != editortest::argbAt(expected, x, y))
-                return testing::AssertionFailure()
-                       << "pixel " << x << ", " << y << " is 0x" << std::hex
-                       << editortest::argbAt(painted, x, y) << ", expected 0x"
-                       << editortest::argbAt(expected, x, y);
-    return testing::AssertionSuccess();
-}
-
 template <typename Switch>
 testing::AssertionResult showsHalf(Switch& button, Half half)
 {
-    return samePixels(editortest::paintToImage(button), halfOf(Artwork<Switch>::image(), half));
+    return editortest::samePixels(editortest::paintToImage(button),
+                                  halfOf(Artwork<Switch>::image(), half));
 }
 
 // Without this the pictures of the two states could not be told apart.
@@ -92,7 +75,7 @@ testing::AssertionResult distinctHalves()
     const auto image = Artwork<Switch>::image();
     if (!image.isValid())
         return testing::AssertionFailure() << "the image does not decode";
-    if (samePixels(halfOf(image, Half::off), halfOf(image, Half::on)))
+    if (editortest::samePixels(halfOf(image, Half::off), halfOf(image, Half::on)))
         return testing::AssertionFailure() << "the artwork's off and on pictures are identical";
     return testing::AssertionSuccess();
 }

@@ -30,30 +30,6 @@ void clickAndWait(juce::Button& button)
     editortest::pumpMessages();
 }
 
-// A mouse event at the given point of a component, as JUCE would deliver it.
-juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position,
-                              juce::ModifierKeys modifiers, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks,
-        false);
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (editortest::argbAt(a, x, y) != editortest::argbAt(b, x, y))
-                return false;
-    return true;
-}
-
 bool transparentEverywhere(const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
@@ -127,7 +103,7 @@ TEST(InfoOverlay, ClickOnTheOverlayReachesItsListenerAndChangesNothingOfIt)
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_TRUE(overlay.isVisible());
     EXPECT_FALSE(overlay.getToggleState());
-    EXPECT_TRUE(samePixels(editortest::paintToImage(overlay), before));
+    EXPECT_TRUE(editortest::samePixels(editortest::paintToImage(overlay), before));
     overlay.removeListener(&counter);
 }
 
@@ -222,9 +198,11 @@ TEST(InfoOverlay, TheVersionLabelAboveItTakesTheClicksInItsArea)
 
     const auto left = juce::ModifierKeys::leftButtonModifier;
     juce::Component& labelComponent = *label;
-    labelComponent.mouseDown(mouseEventAt(*label, {20.0f, 10.0f}, left));
-    labelComponent.mouseUp(mouseEventAt(*label, {20.0f, 10.0f}, {}));
-    labelComponent.mouseDoubleClick(mouseEventAt(*label, {20.0f, 10.0f}, left, 2));
+    labelComponent.mouseDown(
+        editortest::mouseEventAt(*label, {20.0f, 10.0f}, {20.0f, 10.0f}, left));
+    labelComponent.mouseUp(editortest::mouseEventAt(*label, {20.0f, 10.0f}, {20.0f, 10.0f}, {}));
+    labelComponent.mouseDoubleClick(
+        editortest::mouseEventAt(*label, {20.0f, 10.0f}, {20.0f, 10.0f}, left, 2));
     editortest::pumpMessages();
     EXPECT_FALSE(label->isBeingEdited());
     EXPECT_EQ(label->getText(), "R1.2.1");

@@ -29,26 +29,15 @@ juce::Image stripDrawnTwiceAt(int stripTop)
     return image;
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (editortest::argbAt(a, x, y) != editortest::argbAt(b, x, y))
-                return false;
-    return true;
-}
-
 // The marker shows the strip at stripTop and not one frame above or below
 // (the head moves from frame to frame, so neighbours always differ).
 testing::AssertionResult showsStripAt(kGUIListenerVX& marker, int stripTop)
 {
     const auto painted = editortest::paintToImage(marker);
-    if (!samePixels(painted, stripDrawnTwiceAt(stripTop)))
+    if (!editortest::samePixels(painted, stripDrawnTwiceAt(stripTop)))
         return testing::AssertionFailure() << "the strip is not drawn at y " << stripTop;
     for (const int neighbour : {stripTop - frameHeight, stripTop + frameHeight})
-        if (samePixels(painted, stripDrawnTwiceAt(neighbour)))
+        if (editortest::samePixels(painted, stripDrawnTwiceAt(neighbour)))
             return testing::AssertionFailure()
                    << "the strip at y " << neighbour << " looks the same as at y " << stripTop;
     return testing::AssertionSuccess();
@@ -67,31 +56,21 @@ Premultiplied premultipliedAt(const juce::Image& image, int x, int y)
     return {pixel->getAlpha(), pixel->getRed(), pixel->getGreen(), pixel->getBlue()};
 }
 
-// A mouse event at the given position on the marker, as JUCE would deliver it.
-juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position,
-                              juce::ModifierKeys modifiers, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, &component, &component, now, {5.0f, 30.0f}, now,
-        clicks, position != juce::Point<float>(5.0f, 30.0f));
-}
-
 // Presses at x 5, drags to x 110, releases, double-clicks and turns the wheel:
 // a plain slider would move its value for each of these.
 void driveTheMouse(juce::Component& component)
 {
+    const juce::Point<float> pressedAt{5.0f, 30.0f};
     const auto left = juce::ModifierKeys::leftButtonModifier;
-    component.mouseDown(mouseEventAt(component, {5.0f, 30.0f}, left));
-    component.mouseDrag(mouseEventAt(component, {110.0f, 30.0f}, left));
-    component.mouseUp(mouseEventAt(component, {110.0f, 30.0f}, {}));
-    component.mouseDoubleClick(mouseEventAt(component, {60.0f, 30.0f}, left, 2));
+    component.mouseDown(editortest::mouseEventAt(component, {5.0f, 30.0f}, pressedAt, left));
+    component.mouseDrag(editortest::mouseEventAt(component, {110.0f, 30.0f}, pressedAt, left));
+    component.mouseUp(editortest::mouseEventAt(component, {110.0f, 30.0f}, pressedAt, {}));
+    component.mouseDoubleClick(
+        editortest::mouseEventAt(component, {60.0f, 30.0f}, pressedAt, left, 2));
     juce::MouseWheelDetails wheel{};
     wheel.deltaY = 1.0f;
-    component.mouseWheelMove(mouseEventAt(component, {60.0f, 30.0f}, {}), wheel);
+    component.mouseWheelMove(editortest::mouseEventAt(component, {60.0f, 30.0f}, pressedAt, {}),
+                             wheel);
 }
 
 struct SliderRecorder final : juce::Slider::Listener

@@ -132,14 +132,4 @@ inline std::function<void(DemoJuceFilter&)> withParameter(int index, float value
     return [index, value](DemoJuceFilter& processor) { processor.setParameter(index, value); };
 }
 
-inline bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
 } // namespace paneltest

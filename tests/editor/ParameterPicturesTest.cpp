@@ -63,17 +63,6 @@ bool allTransparent(const juce::Image& image)
     return true;
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (argbAt(a, x, y) != argbAt(b, x, y))
-                return false;
-    return true;
-}
-
 int countOf(const juce::Image& image, std::uint32_t argb)
 {
     int count = 0;
@@ -358,8 +347,8 @@ TEST(LateDecay, TheCornerMovesWithTheDecay)
         expectTriangleCorner(triangle, c.cornerX);
 
         triangle.setColours(red, blue);
-        EXPECT_TRUE(
-            samePixels(paintToImage(triangle), referenceTriangle(110, 55, c.cornerX, red, blue)));
+        EXPECT_TRUE(editortest::samePixels(paintToImage(triangle),
+                                           referenceTriangle(110, 55, c.cornerX, red, blue)));
     }
 }
 
@@ -371,7 +360,8 @@ TEST(LateDecay, AfterConstructionIsTheSliverOfDecayZeroInItsColours)
     EXPECT_EQ(triangle.getName(), juce::String());
 
     const auto image = paintToImage(triangle);
-    EXPECT_TRUE(samePixels(image, referenceTriangle(96, 44, 16.0f, 0xaa0000ff, 0xaaffff00)));
+    EXPECT_TRUE(
+        editortest::samePixels(image, referenceTriangle(96, 44, 16.0f, 0xaa0000ff, 0xaaffff00)));
     // Inside, away from the outline: the translucent blue fill alone.
     EXPECT_TRUE(nearlyColour(image.getPixelAt(12, 35), 0xaa0000ff));
 
@@ -496,7 +486,7 @@ TEST(LimiterLPF, TheKneeBendsTheCornerAndThenMovesTheRightEdge)
         editorBox(box, c.knee, 0.5);
         box.setColours(white, white, transparent);
         const auto image = paintToImage(box);
-        EXPECT_TRUE(samePixels(image, referenceBox(c.rightX, c.kneeY, white)));
+        EXPECT_TRUE(editortest::samePixels(image, referenceBox(c.rightX, c.kneeY, white)));
 
         EXPECT_NEAR(totalCoverage(image), c.rightX * 55.0 - c.rightX * c.kneeY / 6.0,
                     areaTolerance);

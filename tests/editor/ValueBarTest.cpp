@@ -70,17 +70,6 @@ int paintedLength(kGUISliderText& bar)
     return length;
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (editortest::argbAt(a, x, y) != editortest::argbAt(b, x, y))
-                return false;
-    return true;
-}
-
 // What the slider's listeners hear: barValue at each notification.
 class HeardValues final : private juce::Slider::Listener
 {
@@ -100,18 +89,12 @@ private:
     kGUISliderText& bar;
 };
 
-// A mouse event built by hand, with the left button and the given keys held.
+// A mouse event with the left button and the given keys held.
 juce::MouseEvent mouseEvent(kGUISliderText& bar, juce::Point<float> position,
                             juce::Point<float> downPosition, juce::ModifierKeys keys = {})
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), position,
-        keys.withFlags(juce::ModifierKeys::leftButtonModifier),
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, &bar, &bar, now, downPosition, now, 1,
-        position != downPosition);
+    return editortest::mouseEventAt(bar, position, downPosition,
+                                    keys.withFlags(juce::ModifierKeys::leftButtonModifier));
 }
 
 void pressAt(kGUISliderText& bar, float x, juce::ModifierKeys keys = {})
@@ -845,7 +828,7 @@ TEST(ValueBarMouse, TheWheelChangesNothing)
     EXPECT_EQ(bar.getBarValue(), 0.5);
     EXPECT_EQ(bar.getValue(), 0.5);
     EXPECT_EQ(bar.getLabelText(false), "50.0%");
-    EXPECT_TRUE(samePixels(editortest::paintToImage(bar), before));
+    EXPECT_TRUE(editortest::samePixels(editortest::paintToImage(bar), before));
     EXPECT_TRUE(heard.values.empty());
 }
 
