@@ -13,21 +13,6 @@ std::int16_t toRectCoordinate(int value) noexcept
     return static_cast<std::int16_t>(
         std::clamp<int>(value, 0, std::numeric_limits<std::int16_t>::max()));
 }
-
-// A label's text editor keeps its label modal; the modal state must not
-// outlive the editor it belongs to.
-void exitModalStatesWithin(juce::Component& editor)
-{
-    auto* modalManager = juce::ModalComponentManager::getInstanceWithoutCreating();
-    if (modalManager == nullptr)
-        return;
-    for (int i = modalManager->getNumModalComponents(); --i >= 0;)
-    {
-        auto* modal = modalManager->getModalComponent(i);
-        if (modal != nullptr && (modal == &editor || editor.isParentOf(modal)))
-            modal->exitModalState(0);
-    }
-}
 } // namespace
 
 HostedEditor::HostedEditor(juce::AudioProcessor& owner) noexcept : processor(owner) {}
@@ -113,7 +98,6 @@ void HostedEditor::deleteEditor()
     if (editor == nullptr)
         return;
 
-    exitModalStatesWithin(*editor);
     processor.editorBeingDeleted(editor.get());
     editor.reset();
     hostLoop.reset();

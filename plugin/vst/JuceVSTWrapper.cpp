@@ -190,9 +190,10 @@ std::intptr_t JuceVSTWrapper::dispatchEditor(std::int32_t opcode, void* ptr)
     {
         if (ptr == nullptr)
             return 0;
-        auto* rect = hostedEditor.getRect();
-        *static_cast<vst::ERect**>(ptr) = rect;
-        return rect != nullptr ? 1 : 0;
+        auto** rectOut = static_cast<vst::ERect**>(ptr);
+        *rectOut = nullptr;
+        *rectOut = hostedEditor.getRect();
+        return *rectOut != nullptr ? 1 : 0;
     }
     case vst::effEditOpen:
         return hostedEditor.open(ptr) ? 1 : 0;

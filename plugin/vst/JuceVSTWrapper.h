@@ -88,6 +88,6 @@ private:
     // The processor reads no MIDI; an empty list is passed with every block.
     juce::MidiBuffer midiEvents;
 
-    // Deleted before the processor.
+    // The destructor closes the editor before it deletes the processor.
     HostedEditor hostedEditor{*filter};
 };
