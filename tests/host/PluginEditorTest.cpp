@@ -48,6 +48,7 @@ struct Area
 constexpr Area earlySizeBar{32, 113, 121, 12};
 constexpr Area decayBar{164, 143, 121, 12};
 constexpr Area listenerBar{296, 113, 121, 12};
+constexpr Area dryWetBar{296, 143, 121, 12};
 constexpr Area volumeBar{296, 21, 121, 12};
 constexpr Area listenerWell{296, 37, 121, 61};
 constexpr Area leftSwitch{92, 17, 22, 19};
@@ -342,6 +343,29 @@ TEST_F(PluginEditorTest, TheInfoButtonShowsTheOverlayWithTheVersion)
     // The overlay lies over the controls.
     EXPECT_FALSE(sameArea(s.window.capture(), before, listenerBar));
     EXPECT_TRUE(s.plugin->automation().empty());
+}
+
+TEST_F(PluginEditorTest, ClosedWhileABarsTextIsBeingTypedTheNextEditorStillTakesClicks)
+{
+    auto& s = openSession();
+    s.settled();
+
+    // A double-click opens the bar's text editor, which takes the input
+    // while it is open. The first press sets the value; that settles first,
+    // as it does at a human's pace.
+    s.window.click(dryWetBar.x + 40, dryWetBar.middleY());
+    const auto valueSet = s.settled();
+    s.window.click(dryWetBar.x + 40, dryWetBar.middleY());
+    EXPECT_TRUE(s.idleUntil([&] { return !sameArea(s.window.capture(), valueSet, dryWetBar); }))
+        << "no text editor opened";
+    s.plugin->closeEditor();
+
+    ASSERT_TRUE(s.open());
+    s.settled();
+    s.plugin->clearAutomation();
+    s.window.click(earlySizeBar.x + 90, earlySizeBar.middleY());
+    EXPECT_TRUE(s.idleUntil([&] { return !s.plugin->automation().empty(); }));
+    EXPECT_EQ(s.plugin->automation().front().index, 0);
 }
 
 TEST_F(PluginEditorTest, OpenedAndClosedTwentyTimesLeavesNothingBehind)
