@@ -58,37 +58,48 @@ struct DemoEditorComponent::Binding
     };
     static_assert(std::tuple_size_v<decltype(slots)> == EditorLayout::numChildren);
 
-    // A picture input that follows a bar's value.
-    enum class Feed
+    // A picture input that follows a bar's value: the picture, and how the
+    // bar's value is given to it.
+    struct Feed
     {
-        none,
-        earlyLength,
-        lateLength,
-        decay,
-        earlyDensity,
-        lateDensity,
-        listenerMarker,
-        dryWetLevel,
+        Child picture;
+        void (*apply)(Editor& editor, double value);
     };
+
+    static constexpr Feed earlyLength{Child::earlyPicture, [](Editor& editor, double value)
+                                      { editor.earlyPicture->setLength(value); }};
+    static constexpr Feed lateLength{Child::latePicture, [](Editor& editor, double value)
+                                     { editor.latePicture->setLength(value); }};
+    static constexpr Feed earlyDensity{Child::earlyPicture, [](Editor& editor, double value)
+                                       { editor.earlyPicture->setDensity(value); }};
+    static constexpr Feed lateDensity{Child::latePicture, [](Editor& editor, double value)
+                                      { editor.latePicture->setDensity(value); }};
+    static constexpr Feed decay{Child::decayPicture, [](Editor& editor, double value)
+                                { editor.decayPicture->setDecay(value); }};
+    static constexpr Feed listenerPosition{Child::listenerMarker, [](Editor& editor, double value) {
+                                               editor.listenerMarker->setMarkerValue(value, false);
+                                           }};
+    static constexpr Feed dryWetLevel{Child::dryWetPicture, [](Editor& editor, double value)
+                                      { editor.dryWetPicture->setLevel(value); }};
 
     struct BarBinding
     {
         kGUISliderText* Editor::*bar;
         ParameterIndex parameter;
         EditorLayout::BarScale scale;
-        std::array<Feed, 2> feeds; // in the order they are set
+        std::array<const Feed*, 2> feeds; // in the order they are set; null for none
     };
 
     // In creation order, which is also the order the constructor reads them.
     // clang-format off
     static constexpr std::array<BarBinding, 7> bars{{
-        {&Editor::earlySizeBar, earlySizeParam, percentScale, {Feed::earlyLength}},
-        {&Editor::lateSizeBar,  lateSizeParam,  percentScale, {Feed::lateLength}},
-        {&Editor::diffusionBar, diffusionParam, percentScale, {Feed::earlyDensity,
-                                                               Feed::lateDensity}},
-        {&Editor::decayBar,     decayParam,     percentScale, {Feed::decay}},
-        {&Editor::listenerBar,  listenerParam,  percentScale, {Feed::listenerMarker}},
-        {&Editor::dryWetBar,    dryWetParam,    percentScale, {Feed::dryWetLevel}},
+        {&Editor::earlySizeBar, earlySizeParam, percentScale, {&earlyLength}},
+        {&Editor::lateSizeBar,  lateSizeParam,  percentScale, {&lateLength}},
+        {&Editor::diffusionBar, diffusionParam, percentScale, {&earlyDensity,
+                                                               &lateDensity}},
+        {&Editor::decayBar,     decayParam,     percentScale, {&decay}},
+        {&Editor::listenerBar,  listenerParam,  percentScale, {&listenerPosition}},
+        {&Editor::dryWetBar,    dryWetParam,    percentScale, {&dryWetLevel}},
         {&Editor::volumeBar,    volumeParam,    volumeScale,  {}},
     }};
     // clang-format on
@@ -267,9 +278,9 @@ struct DemoEditorComponent::Binding
     static void feedFromBars(Editor& editor, Child picture)
     {
         for (const auto& binding : bars)
-            for (const auto feed : binding.feeds)
-                if (feed != Feed::none && pictureOf(feed) == picture)
-                    apply(editor, feed, (editor.*binding.bar)->getBarValue());
+            for (const auto* feed : binding.feeds)
+                if (feed != nullptr && feed->picture == picture)
+                    feed->apply(editor, (editor.*binding.bar)->getBarValue());
     }
 
     // Lookups and values ------------------------------------------------
@@ -329,63 +340,12 @@ struct DemoEditorComponent::Binding
         return value;
     }
 
-    static constexpr Child pictureOf(Feed feed) noexcept
-    {
-        switch (feed)
-        {
-        case Feed::earlyLength:
-        case Feed::earlyDensity:
-            return Child::earlyPicture;
-        case Feed::lateLength:
-        case Feed::lateDensity:
-            return Child::latePicture;
-        case Feed::decay:
-            return Child::decayPicture;
-        case Feed::listenerMarker:
-            return Child::listenerMarker;
-        case Feed::dryWetLevel:
-            return Child::dryWetPicture;
-        case Feed::none:
-            break;
-        }
-        return Child::background; // no picture
-    }
-
-    static void apply(Editor& editor, Feed feed, double value)
-    {
-        switch (feed)
-        {
-        case Feed::none:
-            break;
-        case Feed::earlyLength:
-            editor.earlyPicture->setLength(value);
-            break;
-        case Feed::lateLength:
-            editor.latePicture->setLength(value);
-            break;
-        case Feed::decay:
-            editor.decayPicture->setDecay(value);
-            break;
-        case Feed::earlyDensity:
-            editor.earlyPicture->setDensity(value);
-            break;
-        case Feed::lateDensity:
-            editor.latePicture->setDensity(value);
-            break;
-        case Feed::listenerMarker:
-            editor.listenerMarker->setMarkerValue(value, false);
-            break;
-        case Feed::dryWetLevel:
-            editor.dryWetPicture->setLevel(value);
-            break;
-        }
-    }
-
     static void applyFeeds(Editor& editor, const BarBinding& binding)
     {
         const double value = (editor.*binding.bar)->getBarValue();
-        for (const auto feed : binding.feeds)
-            apply(editor, feed, value);
+        for (const auto* feed : binding.feeds)
+            if (feed != nullptr)
+                feed->apply(editor, value);
     }
 
     // User actions ------------------------------------------------------
