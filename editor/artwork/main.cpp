@@ -1,11 +1,11 @@
-// ov_artwork <dir> [--preview <preview dir>]: draws the editor's six images
-// into <dir> as <name>.png; with --preview also the composites to look at.
+// ov_artwork <dir>: draws the editor's six images into <dir> as <name>.png.
+// To see them in place, make the editor's screenshot from the built plug-in
+// (tools/ov_editor_shot.cpp).
 
 #include "editor/artwork/BackgroundArt.h"
 #include "editor/artwork/ListenerStripArt.h"
 #include "editor/artwork/OverlayArt.h"
 #include "editor/artwork/PngFiles.h"
-#include "editor/artwork/Preview.h"
 #include "editor/artwork/SwitchArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -30,9 +30,9 @@ bool write(const juce::Image& image, const juce::File& file)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && !(argc == 4 && juce::String(argv[2]) == "--preview"))
+    if (argc != 2)
     {
-        std::cerr << "usage: ov_artwork <dir> [--preview <preview dir>]\n";
+        std::cerr << "usage: ov_artwork <dir>\n";
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -44,27 +44,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const artwork::Artwork art{artwork::drawBackground(),   artwork::drawListenerStrip(),
-                               artwork::drawInfoOverlay(),  artwork::drawInputSwitch(),
-                               artwork::drawStereoSwitch(), artwork::drawPowerSwitch()};
-    const std::pair<const char*, const juce::Image*> files[] = {
-        {"backgroundImage", &art.background},     {"listenerStripImage", &art.listenerStrip},
-        {"infoOverlayImage", &art.infoOverlay},   {"inputSwitchImage", &art.inputSwitch},
-        {"stereoSwitchImage", &art.stereoSwitch}, {"powerSwitchImage", &art.powerSwitch}};
+    const std::pair<const char*, juce::Image> files[] = {
+        {"backgroundImage", artwork::drawBackground()},
+        {"listenerStripImage", artwork::drawListenerStrip()},
+        {"infoOverlayImage", artwork::drawInfoOverlay()},
+        {"inputSwitchImage", artwork::drawInputSwitch()},
+        {"stereoSwitchImage", artwork::drawStereoSwitch()},
+        {"powerSwitchImage", artwork::drawPowerSwitch()}};
 
     bool written = true;
     for (const auto& [name, image] : files)
-        written = write(*image, directory.getChildFile(juce::String(name) + ".png")) && written;
+        written = write(image, directory.getChildFile(juce::String(name) + ".png")) && written;
 
-    if (argc == 4)
-    {
-        const auto previews = juce::File::getCurrentWorkingDirectory().getChildFile(argv[3]);
-        written =
-            previews.createDirectory() &&
-            write(artwork::drawPreviewAtRest(art), previews.getChildFile("atRest.png")) &&
-            write(artwork::drawPreviewSwitchedOn(art), previews.getChildFile("switchedOn.png")) &&
-            write(artwork::drawPreviewInfoPage(art), previews.getChildFile("infoPage.png")) &&
-            written;
-    }
     return written ? 0 : 1;
 }
