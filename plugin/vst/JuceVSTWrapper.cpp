@@ -90,6 +90,12 @@ JuceVSTWrapper::~JuceVSTWrapper()
 {
     // The editor refers to the processor.
     hostedEditor.close();
+
+    // JUCE's message thread may be delivering one of the processor's change
+    // messages right now; it is held between messages while the processor
+    // goes. (Taken after the editor has gone: closing it hands the message
+    // thread's role to this thread and back.)
+    const juce::MessageManagerLock messageThreadHeld;
     filter->setHostCallbacks(nullptr);
     filter.reset();
 }
