@@ -169,6 +169,11 @@ struct DemoEditorComponent::Binding
         else
             editor.addChildComponent(child);
         listenTo(editor, *child, place.listens);
+        // The panel works with the mouse. A focused child (JUCE's buttons
+        // take the focus when pressed) would get the keyboard focus back
+        // from JUCE whenever the window regains it, away from a bar's open
+        // text field, the one thing on the panel that takes keys.
+        child->setWantsKeyboardFocus(false);
         child->setBounds(place.bounds.x, place.bounds.y, place.bounds.width, place.bounds.height);
         if (place.shown == Shown::hidden)
             child->setVisible(false);

@@ -96,6 +96,11 @@ kGUISliderText::kGUISliderText() : juce::Slider("kk")
     valueLabel->setFont(juce::Font("Arial", 15.0f, juce::Font::italic));
     valueLabel->setJustificationType(juce::Justification::centred);
     valueLabel->setEditable(false, true, false);
+    // JUCE makes an editable label focusable, so a press on the bar would
+    // give it the keyboard focus, and JUCE hands the focus back to it each
+    // time the window regains the X focus: away from the label's open text
+    // field, whose typing is then lost. The bar opens the field itself.
+    valueLabel->setWantsKeyboardFocus(false);
     valueLabel->setColour(juce::TextEditor::textColourId, juce::Colours::black);
     valueLabel->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000u));
     valueLabel->addListener(this);
@@ -134,9 +139,13 @@ void kGUISliderText::setBarValue(double value, bool notify)
     barLength = lengthForOffset(barValue - minimum, step, barWidth);
     repaint();
 
+    // JUCE's setText closes an open text field even when the text stays the
+    // same; the field closes only when the shown text changes, so a change
+    // message for another parameter leaves what the user is typing alone.
     const double shown = displayMinimum + (displayMaximum - displayMinimum) * barValue;
-    valueLabel->setText(formatShownValue(shown, decimalPlaces) + suffix,
-                        juce::dontSendNotification);
+    const juce::String text = formatShownValue(shown, decimalPlaces) + suffix;
+    if (text != valueLabel->getText())
+        valueLabel->setText(text, juce::dontSendNotification);
 
     // The slider clamps and snaps the raw value itself; its listeners hear of
     // a change later, when barValue already holds it.

@@ -24,9 +24,10 @@ public:
     ~kGUISliderText() override;
 
     // Clamps the value to the range and stores it, recomputes the bar length,
-    // rewrites the label and hands the unclamped value to the slider base,
-    // which notifies its listeners (later, on the message thread) when asked
-    // to and when its snapped value changes.
+    // rewrites the label (closing its open text field, and dropping what was
+    // typed there, only if the text changes) and hands the unclamped value to
+    // the slider base, which notifies its listeners (later, on the message
+    // thread) when asked to and when its snapped value changes.
     void setBarValue(double value, bool notify);
     double getBarValue() const noexcept;
 

@@ -51,6 +51,7 @@ bool HostedEditor::open(void* hostWindow)
         deleteEditor();
         return false;
     }
+    keyboardFocus.emplace(*editor);
     return true;
 }
 
@@ -65,8 +66,14 @@ void HostedEditor::close()
 
 void HostedEditor::idle()
 {
-    if (hostLoop.has_value())
-        hostLoop->dispatchPendingMessages();
+    if (!hostLoop.has_value())
+        return;
+
+    if (keyboardFocus.has_value())
+        keyboardFocus->beforeDispatch();
+    hostLoop->dispatchPendingMessages();
+    if (keyboardFocus.has_value())
+        keyboardFocus->afterDispatch();
 }
 
 bool HostedEditor::createIfNeeded()
@@ -98,6 +105,7 @@ void HostedEditor::deleteEditor()
     if (editor == nullptr)
         return;
 
+    keyboardFocus.reset();
     processor.editorBeingDeleted(editor.get());
     editor.reset();
     hostLoop.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/vst/HostKeyboardFocus.h"
 #include "plugin/vst/JuceRuntime.h"
 #include "plugin/vst/VstInterface.h"
 
@@ -36,7 +37,8 @@ public:
     void close();
 
     // Runs JUCE's pending messages on the calling thread while an editor
-    // exists; otherwise nothing.
+    // exists, keeping the keyboard focus with the host unless a text field
+    // of the editor takes typing; otherwise nothing.
     void idle();
 
 private:
@@ -48,5 +50,7 @@ private:
     // Taken while an editor exists: the host's thread drives JUCE's loop.
     std::optional<JuceRuntime::HostDrivenLoop> hostLoop;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    // While the editor is shown in the host's window.
+    std::optional<HostKeyboardFocus> keyboardFocus;
     vst::ERect rect{};
 };
