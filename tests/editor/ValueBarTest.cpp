@@ -102,150 +102,25 @@ void pressAt(kGUISliderText& bar, float x, juce::ModifierKeys keys = {})
     bar.mouseDown(mouseEvent(bar, {x, 6.0f}, {x, 6.0f}, keys));
 }
 
-// Event times for the windows' peers: one clock for all tests, since JUCE's
-// mouse source remembers the last press for its double-click detection.
-juce::int64 nextEventTime(juce::int64 step)
-{
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    time += step;
-    return time;
-}
-
-// A window of JUCE's desktop without a native window behind it: it always
-// has the keyboard focus and shows nothing (the tests paint into images).
-// Real windows would share one X display, without a window manager, with the
-// other tests that CTest runs at the same time; there the keyboard focus goes
-// to whichever process asked for it last, and a label editor that loses the
-// focus commits what was typed so far.
-class HeadlessPeer final : public juce::ComponentPeer
-{
-public:
-    HeadlessPeer(juce::Component& component, int styleFlags)
-        : juce::ComponentPeer(component, styleFlags), bounds(component.getBounds())
-    {
-    }
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible(bool) override {}
-    void setTitle(const juce::String&) override {}
-    void setBounds(const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds; }
-    juce::Point<float> localToGlobal(juce::Point<float> position) override
-    {
-        return position + bounds.getPosition().toFloat();
-    }
-    juce::Point<float> globalToLocal(juce::Point<float> position) override
-    {
-        return position - bounds.getPosition().toFloat();
-    }
-    void setMinimised(bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen(bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon(const juce::Image&) override {}
-    bool contains(juce::Point<int> position, bool) const override
-    {
-        return bounds.withZeroOrigin().contains(position);
-    }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop(bool) override { return false; }
-    void toFront(bool) override {}
-    void toBehind(juce::ComponentPeer*) override {}
-    bool isFocused() const override { return true; }
-    void grabFocus() override {}
-    void textInputRequired(juce::Point<int>, juce::TextInputTarget&) override {}
-    void repaint(const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha(float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
-
-private:
-    juce::Rectangle<int> bounds;
-};
-
-class HeadlessWindow final : public juce::Component
-{
-private:
-    juce::ComponentPeer* createNewPeer(int styleFlags, void*) override
-    {
-        return new HeadlessPeer(*this, styleFlags);
-    }
-};
-
-// The bar in a window on JUCE's desktop, with some empty room to its right,
-// for the cases that need keyboard focus or JUCE's whole way from a window's
-// event to the bar. The bar lies at the window's origin, so window and bar
-// coordinates are the same.
-class BarWindow final
+// The bar in a window with some empty room to its right, for the cases that
+// need keyboard focus or JUCE's whole way from a window's event to the bar.
+// The bar lies at the window's origin, so window and bar coordinates are the
+// same.
+class BarWindow final : public editortest::HeadlessWindow
 {
 public:
     static constexpr int room = 80;
 
-    explicit BarWindow(kGUISliderText& barToShow) : bar(barToShow)
+    explicit BarWindow(kGUISliderText& bar)
+        : editortest::HeadlessWindow(bar, bar.getRight() + room, juce::jmax(bar.getBottom(), 20))
     {
-        window.setSize(bar.getRight() + room, juce::jmax(bar.getBottom(), 20));
-        window.addAndMakeVisible(bar);
-        window.addToDesktop(0);
-        window.setVisible(true);
-        window.toFront(true);
     }
-    ~BarWindow()
-    {
-        window.removeFromDesktop();
-        window.removeChildComponent(&bar);
-    }
-
-    BarWindow(const BarWindow&) = delete;
-    BarWindow& operator=(const BarWindow&) = delete;
 
     // A point of the window's empty room, outside the bar.
     juce::Point<float> outsideTheBar() const
     {
-        return {static_cast<float>(bar.getRight() + room / 2), 6.0f};
+        return {static_cast<float>(getWidth() - room / 2), 6.0f};
     }
-
-    // Left button down at a new time, far from any earlier press.
-    void press(juce::Point<float> position) { send(position, true, nextEventTime(1000)); }
-    void moveTo(juce::Point<float> position) { send(position, true, nextEventTime(10)); }
-    void release(juce::Point<float> position) { send(position, false, nextEventTime(10)); }
-
-    void doubleClick(juce::Point<float> position)
-    {
-        press(position);
-        release(position);
-        send(position, true, nextEventTime(100));
-        release(position);
-    }
-
-    void wheel(juce::Point<float> position, float deltaY)
-    {
-        juce::MouseWheelDetails details{};
-        details.deltaY = deltaY;
-        window.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, position,
-                                           nextEventTime(1000), details);
-    }
-
-    // Keys go to whatever has the keyboard focus in the window.
-    void type(const juce::String& text)
-    {
-        for (const auto character : text)
-            key(juce::KeyPress(static_cast<int>(character), {}, character));
-    }
-    void key(const juce::KeyPress& keyPress) { window.getPeer()->handleKeyPress(keyPress); }
-
-private:
-    void send(juce::Point<float> position, bool buttonDown, juce::int64 time)
-    {
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
-                                           buttonDown ? juce::ModifierKeys::leftButtonModifier
-                                                      : juce::ModifierKeys(),
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    kGUISliderText& bar;
-    HeadlessWindow window;
 };
 } // namespace
 
@@ -864,10 +739,11 @@ TEST(ValueBarKeys, ArrowKeysChangeNothing)
     auto* label = labelOf(bar);
     ASSERT_NE(label, nullptr);
 
-    // The label takes the keyboard focus when tabbed to; keys it does not
-    // use go on to the bar.
-    label->grabKeyboardFocus();
-    ASSERT_TRUE(label->hasKeyboardFocus(false));
+    // Nothing of the bar takes the keyboard focus by itself; given it, the
+    // bar passes the keys JUCE's slider steps its value by on to its parent.
+    bar.setWantsKeyboardFocus(true);
+    bar.grabKeyboardFocus();
+    ASSERT_TRUE(bar.hasKeyboardFocus(false));
     for (const int keyCode : {juce::KeyPress::rightKey, juce::KeyPress::upKey,
                               juce::KeyPress::leftKey, juce::KeyPress::downKey})
         window.key(juce::KeyPress(keyCode));
@@ -945,29 +821,71 @@ TEST(ValueBarTyping, TypedNumbersBecomeTheValueInTheBarsOwnFormat)
     }
 }
 
-TEST(ValueBarTyping, SetBarValueClosesTheEditorAndDropsTheTypedText)
+TEST(ValueBarTyping, TheOpenEditorKeepsTheKeysWhenTheWindowRegainsTheFocus)
 {
     kGUISliderText bar;
     configure(bar, percentBar);
     bar.setLabelBounds(0, 0, editorBarWidth, 14);
-    bar.setBarValue(0.3, false);
-    HeardValues heard(bar);
     BarWindow window(bar);
 
-    bar.mouseDoubleClick(mouseEvent(bar, {30.0f, 6.0f}, {30.0f, 6.0f}));
-    auto* label = labelOf(bar);
-    ASSERT_NE(label, nullptr);
-    ASSERT_TRUE(label->isBeingEdited());
+    // A press takes no keyboard focus, so the window has none to give back
+    // when it regains the platform's focus after the double-click: the open
+    // editor keeps it.
+    window.click({30.0f, 6.0f});
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    window.loseFocus();
+    window.doubleClick({60.0f, 6.0f});
+    window.regainFocus();
     window.type("75");
-    EXPECT_EQ(bar.getLabelText(true), "75");
-
-    bar.setBarValue(0.6, false);
-    EXPECT_FALSE(label->isBeingEdited());
-    EXPECT_EQ(bar.getLabelText(false), "60.0%");
     window.key(juce::KeyPress(juce::KeyPress::returnKey));
     editortest::pumpMessages();
 
-    EXPECT_EQ(bar.getBarValue(), 0.6);
-    EXPECT_EQ(bar.getLabelText(false), "60.0%");
-    EXPECT_TRUE(heard.values.empty());
+    EXPECT_EQ(bar.getBarValue(), 0.75);
+    EXPECT_EQ(bar.getLabelText(false), "75.0%");
+}
+
+TEST(ValueBarTyping, SetBarValueClosesTheEditorOnlyWhenTheShownTextChanges)
+{
+    struct Case
+    {
+        const char* name;
+        double setTo;
+        bool staysOpen;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // The editor's update after a change of another parameter, or the
+        // change message of the press that came before the double-click.
+        {"the same value", 0.3, true, 0.75, "75.0%"},
+        {"another value with the same text", 0.3004, true, 0.75, "75.0%"},
+        {"a value with another text", 0.6, false, 0.6, "60.0%"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kGUISliderText bar;
+        configure(bar, percentBar);
+        bar.setLabelBounds(0, 0, editorBarWidth, 14);
+        bar.setBarValue(0.3, false);
+        HeardValues heard(bar);
+        BarWindow window(bar);
+
+        bar.mouseDoubleClick(mouseEvent(bar, {30.0f, 6.0f}, {30.0f, 6.0f}));
+        auto* label = labelOf(bar);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isBeingEdited());
+        window.type("75");
+
+        bar.setBarValue(c.setTo, false);
+        EXPECT_EQ(label->isBeingEdited(), c.staysOpen);
+        EXPECT_EQ(bar.getLabelText(true), c.staysOpen ? "75" : c.text);
+        window.key(juce::KeyPress(juce::KeyPress::returnKey));
+        editortest::pumpMessages();
+
+        EXPECT_FALSE(label->isBeingEdited());
+        EXPECT_EQ(bar.getBarValue(), c.value);
+        EXPECT_EQ(bar.getLabelText(false), c.text);
+        EXPECT_EQ(heard.values, c.staysOpen ? std::vector<double>{0.75} : std::vector<double>{});
+    }
 }
