@@ -2,9 +2,11 @@
 
 #include "tools/VstHost.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <bit>
@@ -19,6 +21,8 @@ namespace ovhost
 namespace
 {
 constexpr int connectAttempts = 100;
+// A window manager maps a new window after it has framed it.
+constexpr auto viewableTimeout = std::chrono::seconds(10);
 
 std::mutex errorLock;
 std::vector<std::string> recordedErrors;
@@ -148,6 +152,33 @@ X11HostWindow::X11HostWindow(int width, int height, std::uint32_t background, in
     XStoreName(xDisplay, windowId, "OV host window");
     XMapWindow(xDisplay, windowId);
     XSync(xDisplay, False);
+    waitUntilViewable();
+}
+
+void X11HostWindow::waitUntilViewable()
+{
+    const auto deadline = std::chrono::steady_clock::now() + viewableTimeout;
+    for (int poll = 1;; ++poll)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(xDisplay, windowId, &attributes);
+        if (attributes.map_state == IsViewable)
+            return;
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            XDestroyWindow(xDisplay, windowId);
+            XCloseDisplay(xDisplay);
+            throw HostError("the host window did not show within 10 s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A window manager that is still starting drops the requests that
+        // came before it was ready: ask again now and then.
+        if (poll % 50 == 0)
+        {
+            XMapWindow(xDisplay, windowId);
+            XSync(xDisplay, False);
+        }
+    }
 }
 
 X11HostWindow::~X11HostWindow()
@@ -215,11 +246,72 @@ void X11HostWindow::movePointer(int x, int y)
     XSync(xDisplay, False);
 }
 
-void X11HostWindow::click(int x, int y)
+void X11HostWindow::click(int x, int y, int count, std::chrono::milliseconds gap)
 {
     movePointer(x, y);
-    XTestFakeButtonEvent(xDisplay, Button1, True, CurrentTime);
-    XTestFakeButtonEvent(xDisplay, Button1, False, CurrentTime);
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            std::this_thread::sleep_for(gap);
+        XTestFakeButtonEvent(xDisplay, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(xDisplay, Button1, False, CurrentTime);
+        XSync(xDisplay, False);
+    }
+}
+
+void X11HostWindow::key(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(xDisplay, keysym);
+    if (code == 0)
+        throw HostError("the keyboard has no key for keysym " + std::to_string(keysym));
+    // The keysym in the key's second column needs shift.
+    const bool shifted = XkbKeycodeToKeysym(xDisplay, code, 0, 0) != keysym;
+    const KeyCode shift = XKeysymToKeycode(xDisplay, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent(xDisplay, shift, True, CurrentTime);
+    XTestFakeKeyEvent(xDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(xDisplay, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(xDisplay, shift, False, CurrentTime);
     XSync(xDisplay, False);
+    std::this_thread::sleep_for(keyGap);
+}
+
+void X11HostWindow::type(const std::string& text)
+{
+    // Latin-1 characters are their own keysyms.
+    for (const char character : text)
+        key(static_cast<unsigned char>(character));
+}
+
+void X11HostWindow::pressKey(const std::string& keysymName)
+{
+    const KeySym keysym = XStringToKeysym(keysymName.c_str());
+    if (keysym == NoSymbol)
+        throw HostError("no X keysym is named " + keysymName);
+    key(keysym);
+}
+
+unsigned long X11HostWindow::inputFocus()
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(xDisplay, &focus, &revertTo);
+    return focus;
+}
+
+void X11HostWindow::listenForKeys()
+{
+    XSelectInput(xDisplay, windowId, KeyPressMask);
+    XSync(xDisplay, False);
+}
+
+int X11HostWindow::keysReceived()
+{
+    XSync(xDisplay, False);
+    XEvent event;
+    while (XCheckWindowEvent(xDisplay, windowId, KeyPressMask, &event))
+        ++keyPresses;
+    return keyPresses;
 }
 } // namespace ovhost

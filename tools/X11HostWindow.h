@@ -8,6 +8,7 @@
 // one thread at a time. No JUCE here: the plug-in is known only through the
 // binary interface.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,10 +59,12 @@ class X11HostWindow final
 {
 public:
     // Opens the display and maps a window of that size at that place on
-    // the root window, filled with the background colour (0xRRGGBB).
-    // Throws HostError when no display can be opened. Also makes the
-    // window-manager atoms a desktop has, which a bare X server lacks; make
-    // the window before the plug-in's first editor, which looks them up.
+    // the root window (a window manager may place it elsewhere), filled with
+    // the background colour (0xRRGGBB), and waits until it shows. Throws
+    // HostError when no display can be opened or the window never shows.
+    // Also makes the window-manager atoms a desktop has, which a bare X
+    // server lacks; make the window before the plug-in's first editor, which
+    // looks them up.
     X11HostWindow(int width, int height, std::uint32_t background, int x = 0, int y = 0);
     ~X11HostWindow();
 
@@ -82,18 +85,36 @@ public:
     WindowImage capture();
 
     // Moves the pointer to x, y of the window, presses and releases the
-    // left button there and waits until the server has handled it.
-    void click(int x, int y);
+    // left button there count times, gap apart, and waits until the server
+    // has handled it.
+    void click(int x, int y, int count = 1, std::chrono::milliseconds gap = {});
     // Moves the pointer to x, y of the window.
     void movePointer(int x, int y);
 
+    // Types the text on the keyboard (with shift where a character needs
+    // it), a key every keyGap, as the keyboard's window gets it.
+    void type(const std::string& text);
+    // Presses and releases the key of that X keysym name ("Return").
+    void pressKey(const std::string& keysymName);
+
+    // The window that has the X keyboard focus (or PointerRoot, None).
+    unsigned long inputFocus();
+    // From now on, counts the key presses that reach this window.
+    void listenForKeys();
+    int keysReceived();
+
+    static constexpr std::chrono::milliseconds keyGap{40};
+
 private:
     void rootPosition(int x, int y, int& rootX, int& rootY) const;
+    void waitUntilViewable();
+    void key(unsigned long keysym);
 
     // Closed with the window.
     _XDisplay* xDisplay = nullptr;
     unsigned long windowId = 0;
     int windowWidth;
     int windowHeight;
+    int keyPresses = 0;
 };
 } // namespace ovhost

@@ -4,6 +4,15 @@
 
 #include "plugin/vst/HostWindowEmbedding.h"
 
+namespace
+{
+::Display* juceDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    return windowSystem->isX11Available() ? windowSystem->getDisplay() : nullptr;
+}
+} // namespace
+
 namespace HostWindowEmbedding
 {
 bool embed(juce::Component& component, void* hostWindow)
@@ -11,8 +20,7 @@ bool embed(juce::Component& component, void* hostWindow)
     if (hostWindow == nullptr)
         return false;
 
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    ::Display* display = windowSystem->isX11Available() ? windowSystem->getDisplay() : nullptr;
+    ::Display* display = juceDisplay();
     if (display == nullptr)
         return false;
 
@@ -33,5 +41,28 @@ bool embed(juce::Component& component, void* hostWindow)
     // next requests come through another one.
     juce::X11Symbols::getInstance()->xSync(display, False);
     return true;
+}
+
+void wakeForQueuedEvents(juce::Component& component)
+{
+    ::Display* display = juceDisplay();
+    auto* peer = component.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return;
+
+    auto* xlib = juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    // Only what Xlib holds already: no reading, so nothing new comes in.
+    if (xlib->xEventsQueued(display, QueuedAlready) == 0)
+        return;
+
+    // A client message of no type that JUCE knows, for the window's owner.
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = reinterpret_cast<::Window>(peer->getNativeHandle());
+    wake.xclient.message_type = XA_INTEGER;
+    wake.xclient.format = 32;
+    xlib->xSendEvent(display, wake.xclient.window, False, NoEventMask, &wake);
+    xlib->xFlush(display);
 }
 } // namespace HostWindowEmbedding

@@ -73,7 +73,10 @@ void HostedEditor::idle()
         keyboardFocus->beforeDispatch();
     hostLoop->dispatchPendingMessages();
     if (keyboardFocus.has_value())
+    {
         keyboardFocus->afterDispatch();
+        HostWindowEmbedding::wakeForQueuedEvents(*editor);
+    }
 }
 
 bool HostedEditor::createIfNeeded()

@@ -6,6 +6,7 @@
 // executable of its own.
 
 #include "HostTestSupport.h"
+#include "PanelPicture.h"
 #include "tools/X11HostWindow.h"
 
 #include <dirent.h>
@@ -25,35 +26,10 @@ using ovhost::AutomationEvent;
 using ovhost::WindowImage;
 using ovhost::X11HostWindow;
 
-constexpr int panelWidth = 450;
-constexpr int panelHeight = 223;
-
-// Not a colour of the panel: wherever it shows, the editor's window is not.
-constexpr std::uint32_t hostBackground = 0xff00ff;
-
 // Away from the screen's top left corner, where windows of other tests on
 // the same display would appear.
 constexpr int windowX = 700;
 constexpr int windowY = 400;
-
-struct Area
-{
-    int x, y, width, height;
-
-    int middleX() const noexcept { return x + width / 2; }
-    int middleY() const noexcept { return y + height / 2; }
-};
-
-// Places on the panel.
-constexpr Area earlySizeBar{32, 113, 121, 12};
-constexpr Area decayBar{164, 143, 121, 12};
-constexpr Area listenerBar{296, 113, 121, 12};
-constexpr Area dryWetBar{296, 143, 121, 12};
-constexpr Area volumeBar{296, 21, 121, 12};
-constexpr Area listenerWell{296, 37, 121, 61};
-constexpr Area leftSwitch{92, 17, 22, 19};
-constexpr Area infoButton{45, 166, 130, 55};
-constexpr Area versionLabel{237, 115, 70, 20};
 
 constexpr int listenerIndex = 4;
 
@@ -68,32 +44,6 @@ int threadCount()
         closedir(dir);
     }
     return count;
-}
-
-bool sameArea(const WindowImage& a, const WindowImage& b, const Area& area)
-{
-    return a.area(area.x, area.y, area.width, area.height) ==
-           b.area(area.x, area.y, area.width, area.height);
-}
-
-int countPixels(const WindowImage& image, const Area& area,
-                const std::function<bool(std::uint32_t)>& predicate)
-{
-    const auto pixels = image.area(area.x, area.y, area.width, area.height);
-    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), predicate));
-}
-
-std::uint32_t red(std::uint32_t rgb) noexcept
-{
-    return (rgb >> 16) & 0xff;
-}
-std::uint32_t green(std::uint32_t rgb) noexcept
-{
-    return (rgb >> 8) & 0xff;
-}
-std::uint32_t blue(std::uint32_t rgb) noexcept
-{
-    return rgb & 0xff;
 }
 
 // The version text's colour; nothing else on the panel is this light.
@@ -157,9 +107,7 @@ public:
             {
                 picture = window.capture();
                 const bool same =
-                    last.has_value() && last->pixels() == picture->pixels() &&
-                    countPixels(*picture, {0, 0, panelWidth, panelHeight},
-                                [](std::uint32_t p) { return p == hostBackground; }) == 0;
+                    last.has_value() && last->pixels() == picture->pixels() && panelShows(*picture);
                 last = picture;
                 return same;
             });
@@ -248,9 +196,7 @@ TEST_F(PluginEditorTest, AfterAFewIdlesTheWindowShowsThePanel)
 {
     auto& s = openSession();
     const auto picture = s.settled();
-    EXPECT_EQ(countPixels(picture, {0, 0, panelWidth, panelHeight},
-                          [](std::uint32_t p) { return p == hostBackground; }),
-              0);
+    EXPECT_TRUE(panelShows(picture));
     // The panel's light grey face between the controls, inside its
     // near-black surround.
     EXPECT_TRUE(lightGrey(picture.pixel(25, 60))) << std::hex << picture.pixel(25, 60);
@@ -262,9 +208,7 @@ TEST_F(PluginEditorTest, SomeHostsPassTheirDisplayAlong)
     session.emplace(library);
     ASSERT_TRUE(session->open(session->window.display()));
     const auto picture = session->settled();
-    EXPECT_EQ(countPixels(picture, {0, 0, panelWidth, panelHeight},
-                          [](std::uint32_t p) { return p == hostBackground; }),
-              0);
+    EXPECT_TRUE(panelShows(picture));
 }
 
 TEST_F(PluginEditorTest, HostAutomationMovesTheListenerAndSendsNothingBack)
@@ -380,9 +324,9 @@ TEST_F(PluginEditorTest, OpenedAndClosedTwentyTimesLeavesNothingBehind)
         }
         // Closed, the host window shows its own background again.
         const auto picture = s.window.capture();
-        EXPECT_EQ(countPixels(picture, {0, 0, panelWidth, panelHeight},
-                              [](std::uint32_t p) { return p != hostBackground; }),
-                  0);
+        EXPECT_EQ(
+            countPixels(picture, wholePanel, [](std::uint32_t p) { return p != hostBackground; }),
+            0);
     }
     expectThreadsAsBefore();
 }
@@ -424,9 +368,9 @@ TEST_F(PluginEditorTest, ClosingThePluginWithItsEditorOpenClosesTheEditorFirst)
         s.plugin->close();
         // The host window is still there; the editor's window is not.
         const auto picture = s.window.capture();
-        EXPECT_EQ(countPixels(picture, {0, 0, panelWidth, panelHeight},
-                              [](std::uint32_t p) { return p != hostBackground; }),
-                  0)
+        EXPECT_EQ(
+            countPixels(picture, wholePanel, [](std::uint32_t p) { return p != hostBackground; }),
+            0)
             << round;
         // JUCE went with the last instance and comes back for the next.
         EXPECT_EQ(threadCount(), threadsBefore) << round;
