@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsndfile1-dev
     libxtst-dev
-    xvfb xauth
+    xvfb xauth openbox
     fonts-liberation fonts-dejavu-core
     clang libclang-rt-14-dev
     locales
