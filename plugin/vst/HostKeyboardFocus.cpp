@@ -4,20 +4,17 @@
 
 #include "plugin/vst/HostKeyboardFocus.h"
 
+#include "plugin/vst/HostWindowEmbedding.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
+using HostWindowEmbedding::juceDisplay;
 using juce::X11Symbols;
 
 constexpr long keyEvents = KeyPressMask | KeyReleaseMask;
-
-::Display* juceDisplay()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    return windowSystem->isX11Available() ? windowSystem->getDisplay() : nullptr;
-}
 
 // The display JUCE opened, named as JUCE names it.
 ::Display* openDisplay()

@@ -53,8 +53,8 @@ private:
     // change.
     long editorEvents = 0;
     // The focus before the editor took it: the window (or PointerRoot or
-    // None), how it reverts, and its ancestors up to the root window's child,
-    // by which the hand-back checks that it is still where it was.
+    // None), how it reverts, and its ancestors up to the root window, by
+    // which the hand-back checks that it is still where it was.
     bool holderKnown = false;
     unsigned long holder = 0;
     int holderRevertsTo = 0;

@@ -4,17 +4,14 @@
 
 #include "plugin/vst/HostWindowEmbedding.h"
 
-namespace
+namespace HostWindowEmbedding
 {
 ::Display* juceDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstance();
     return windowSystem->isX11Available() ? windowSystem->getDisplay() : nullptr;
 }
-} // namespace
 
-namespace HostWindowEmbedding
-{
 bool embed(juce::Component& component, void* hostWindow)
 {
     if (hostWindow == nullptr)

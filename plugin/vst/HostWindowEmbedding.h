@@ -5,8 +5,14 @@
 // Puts a component into a host's X11 window and keeps its X events moving:
 // the platform-specific steps of showing the editor (the keyboard focus has
 // HostKeyboardFocus). Message thread only.
+// Xlib's connection type, declared as Xlib declares it.
+struct _XDisplay;
+
 namespace HostWindowEmbedding
 {
+// JUCE's connection to the X server; null when it has none.
+_XDisplay* juceDisplay();
+
 // Makes the component a child window of the host's window (an X11 Window
 // id passed as a pointer, as effEditOpen carries it), at its top left
 // corner, shown. Returns once the X server has the window mapped there, so

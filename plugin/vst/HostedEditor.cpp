@@ -73,10 +73,8 @@ void HostedEditor::idle()
         keyboardFocus->beforeDispatch();
     hostLoop->dispatchPendingMessages();
     if (keyboardFocus.has_value())
-    {
         keyboardFocus->afterDispatch();
-        HostWindowEmbedding::wakeForQueuedEvents(*editor);
-    }
+    HostWindowEmbedding::wakeForQueuedEvents(*editor);
 }
 
 bool HostedEditor::createIfNeeded()

@@ -38,7 +38,8 @@ public:
 
     // Runs JUCE's pending messages on the calling thread while an editor
     // exists, keeping the keyboard focus with the host unless a text field
-    // of the editor takes typing; otherwise nothing.
+    // of the editor takes typing, and seeing that no X event waits unserved
+    // until the next call; otherwise nothing.
     void idle();
 
 private:

@@ -189,8 +189,8 @@ protected:
         ASSERT_TRUE(eventually([&] { return parameter(index) == valueAt(x); }));
     }
 
-    // Double-clicks the bar at bar-x 60 and waits for its text field, and
-    // as long again as a user takes to start typing.
+    // Double-clicks the bar at bar-x 60, waits for its text field, then as
+    // long as a user takes to start typing.
     void openField(const Area& bar, Milliseconds gap = 150ms)
     {
         pauseBetweenGestures();
