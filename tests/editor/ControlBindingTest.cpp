@@ -24,18 +24,11 @@ using paneltest::Child;
 using paneltest::deliverPendingMessages;
 using paneltest::Panel;
 using paneltest::Sent;
+using paneltest::valueLabelOf;
 using paneltest::withParameter;
 
 namespace
 {
-juce::Label* valueLabelOf(juce::Component& bar)
-{
-    for (auto* child : bar.getChildren())
-        if (child->getName() == "valueLabel")
-            return dynamic_cast<juce::Label*>(child);
-    return nullptr;
-}
-
 constexpr std::array<Child, 5> allPictures{Child::earlyPicture, Child::latePicture,
                                            Child::decayPicture, Child::listenerMarker,
                                            Child::dryWetPicture};

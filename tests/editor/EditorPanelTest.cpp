@@ -22,6 +22,7 @@
 
 using paneltest::Child;
 using paneltest::Panel;
+using paneltest::valueLabelOf;
 using paneltest::withParameter;
 
 namespace
@@ -81,14 +82,6 @@ const std::array<BarCase, 7> barCases{{
     {Child::dryWetBar, dryWetParam, 0.0005, "50.0%"},
     {Child::volumeBar, volumeParam, 0.005, "0.0db"},
 }};
-
-juce::Label* valueLabelOf(juce::Component& bar)
-{
-    for (auto* child : bar.getChildren())
-        if (child->getName() == "valueLabel")
-            return dynamic_cast<juce::Label*>(child);
-    return nullptr;
-}
 
 // Restores the editors' look-and-feel as the default when a test that
 // installed another one ends, before that one goes.

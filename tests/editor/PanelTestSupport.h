@@ -127,6 +127,15 @@ struct Panel
     std::unique_ptr<DemoEditorComponent> editor;
 };
 
+// The label a bar shows its value in, by its name.
+inline juce::Label* valueLabelOf(juce::Component& bar)
+{
+    for (auto* child : bar.getChildren())
+        if (child->getName() == "valueLabel")
+            return dynamic_cast<juce::Label*>(child);
+    return nullptr;
+}
+
 inline std::function<void(DemoJuceFilter&)> withParameter(int index, float value)
 {
     return [index, value](DemoJuceFilter& processor) { processor.setParameter(index, value); };

@@ -15,6 +15,7 @@ using paneltest::Child;
 using paneltest::deliverPendingMessages;
 using paneltest::Panel;
 using paneltest::Sent;
+using paneltest::valueLabelOf;
 
 namespace
 {
@@ -33,14 +34,6 @@ juce::Point<float> onBar(Child bar, int x)
 {
     const auto& bounds = EditorLayout::placeOf(bar).bounds;
     return {static_cast<float>(bounds.x + x), static_cast<float>(bounds.y + bounds.height / 2)};
-}
-
-juce::Label* valueLabelOf(juce::Component& bar)
-{
-    for (auto* child : bar.getChildren())
-        if (child->getName() == "valueLabel")
-            return dynamic_cast<juce::Label*>(child);
-    return nullptr;
 }
 
 struct PanelWindow

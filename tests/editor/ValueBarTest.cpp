@@ -97,6 +97,24 @@ juce::MouseEvent mouseEvent(kGUISliderText& bar, juce::Point<float> position,
                                     keys.withFlags(juce::ModifierKeys::leftButtonModifier));
 }
 
+// The editor's settings for typing: the label over the whole bar, and a
+// value to start from.
+void configureForTyping(kGUISliderText& bar, const BarSettings& settings, double start)
+{
+    configure(bar, settings);
+    bar.setLabelBounds(0, 0, editorBarWidth, 14);
+    bar.setBarValue(start, false);
+}
+
+// The label, with its editor opened by the bar's double-click; null when
+// none opened.
+juce::Label* openLabelEditor(kGUISliderText& bar)
+{
+    bar.mouseDoubleClick(mouseEvent(bar, {30.0f, 6.0f}, {30.0f, 6.0f}));
+    auto* label = labelOf(bar);
+    return label != nullptr && label->isBeingEdited() ? label : nullptr;
+}
+
 void pressAt(kGUISliderText& bar, float x, juce::ModifierKeys keys = {})
 {
     bar.mouseDown(mouseEvent(bar, {x, 6.0f}, {x, 6.0f}, keys));
@@ -788,16 +806,12 @@ TEST(ValueBarTyping, TypedNumbersBecomeTheValueInTheBarsOwnFormat)
     {
         SCOPED_TRACE(c.name);
         kGUISliderText bar;
-        configure(bar, *c.settings);
-        bar.setLabelBounds(0, 0, editorBarWidth, 14);
-        bar.setBarValue(c.start, false);
+        configureForTyping(bar, *c.settings, c.start);
         HeardValues heard(bar);
         BarWindow window(bar);
 
-        bar.mouseDoubleClick(mouseEvent(bar, {30.0f, 6.0f}, {30.0f, 6.0f}));
-        auto* label = labelOf(bar);
+        auto* label = openLabelEditor(bar);
         ASSERT_NE(label, nullptr);
-        ASSERT_TRUE(label->isBeingEdited());
         window.type(c.typed);
         EXPECT_EQ(bar.getLabelText(true), c.typed);
         EXPECT_EQ(bar.getLabelText(false), label->getText());
@@ -824,8 +838,7 @@ TEST(ValueBarTyping, TypedNumbersBecomeTheValueInTheBarsOwnFormat)
 TEST(ValueBarTyping, TheOpenEditorKeepsTheKeysWhenTheWindowRegainsTheFocus)
 {
     kGUISliderText bar;
-    configure(bar, percentBar);
-    bar.setLabelBounds(0, 0, editorBarWidth, 14);
+    configureForTyping(bar, percentBar, 0.0);
     BarWindow window(bar);
 
     // A press takes no keyboard focus, so the window has none to give back
@@ -865,16 +878,12 @@ TEST(ValueBarTyping, SetBarValueClosesTheEditorOnlyWhenTheShownTextChanges)
     {
         SCOPED_TRACE(c.name);
         kGUISliderText bar;
-        configure(bar, percentBar);
-        bar.setLabelBounds(0, 0, editorBarWidth, 14);
-        bar.setBarValue(0.3, false);
+        configureForTyping(bar, percentBar, 0.3);
         HeardValues heard(bar);
         BarWindow window(bar);
 
-        bar.mouseDoubleClick(mouseEvent(bar, {30.0f, 6.0f}, {30.0f, 6.0f}));
-        auto* label = labelOf(bar);
+        auto* label = openLabelEditor(bar);
         ASSERT_NE(label, nullptr);
-        ASSERT_TRUE(label->isBeingEdited());
         window.type("75");
 
         bar.setBarValue(c.setTo, false);
