@@ -300,6 +300,26 @@ unsigned long X11HostWindow::inputFocus()
     return focus;
 }
 
+unsigned long X11HostWindow::addFocusChild()
+{
+    removeFocusChild();
+    focusChild = XCreateWindow(xDisplay, windowId, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                               nullptr);
+    XMapWindow(xDisplay, focusChild);
+    XSetInputFocus(xDisplay, focusChild, RevertToParent, CurrentTime);
+    XSync(xDisplay, False);
+    return focusChild;
+}
+
+void X11HostWindow::removeFocusChild()
+{
+    if (focusChild == 0)
+        return;
+    XDestroyWindow(xDisplay, focusChild);
+    XSync(xDisplay, False);
+    focusChild = 0;
+}
+
 void X11HostWindow::listenForKeys()
 {
     XSelectInput(xDisplay, windowId, KeyPressMask);

@@ -99,6 +99,11 @@ public:
 
     // The window that has the X keyboard focus (or PointerRoot, None).
     unsigned long inputFocus();
+    // Gives the keyboard focus to a new input-only child of the window, as
+    // GTK 2 windows keep theirs, and returns its id; removeFocusChild
+    // destroys it (else it goes with the window).
+    unsigned long addFocusChild();
+    void removeFocusChild();
     // From now on, counts the key presses that reach this window.
     void listenForKeys();
     int keysReceived();
@@ -116,5 +121,6 @@ private:
     int windowWidth;
     int windowHeight;
     int keyPresses = 0;
+    unsigned long focusChild = 0;
 };
 } // namespace ovhost

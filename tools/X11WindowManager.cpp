@@ -9,12 +9,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace ovhost
 {
@@ -49,21 +48,30 @@ bool screenIsManaged(Display* display)
     return items == 1;
 }
 
+// A child that ends with the test process, however that ends (a CTest
+// timeout kills it), so that no window manager is left on the display for
+// the tests that expect none.
 pid_t spawnOpenbox()
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw HostError("cannot start openbox: fork failed");
+    if (pid > 0)
+        return pid;
+
+    // Only async-signal-safe calls from here on.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+        _exit(127);
     // Its notes about missing themes and menus are not the test's output.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = "openbox";
-    char* arguments[] = {program, nullptr};
-    pid_t pid = 0;
-    const int result = posix_spawnp(&pid, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0)
-        throw HostError("cannot start openbox (is it installed? scripts/install-deps.sh)");
-    return pid;
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0)
+    {
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    execlp("openbox", "openbox", static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 void stop(pid_t pid) noexcept
@@ -90,7 +98,8 @@ X11WindowManager::X11WindowManager()
         if (waitpid(started, &status, WNOHANG) == started)
         {
             started = 0;
-            throw HostError("openbox ended before it managed the screen");
+            throw HostError("openbox ended before it managed the screen (is it installed? "
+                            "scripts/install-deps.sh installs it)");
         }
         if (std::chrono::steady_clock::now() > deadline)
         {

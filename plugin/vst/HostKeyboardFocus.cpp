@@ -7,7 +7,6 @@
 #include "plugin/vst/HostWindowEmbedding.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace
 {
@@ -16,11 +15,15 @@ using juce::X11Symbols;
 
 constexpr long keyEvents = KeyPressMask | KeyReleaseMask;
 
-// The display JUCE opened, named as JUCE names it.
-::Display* openDisplay()
+// A window of JUCE's, this editor's or another's: never the focus to give
+// back.
+bool isJuceWindow(::Window window)
 {
-    const char* name = std::getenv("DISPLAY");
-    return X11Symbols::getInstance()->xOpenDisplay(name != nullptr && *name != 0 ? name : ":0.0");
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (reinterpret_cast<::Window>(juce::ComponentPeer::getPeer(i)->getNativeHandle()) ==
+            window)
+            return true;
+    return false;
 }
 
 struct FocusHolder
@@ -132,16 +135,20 @@ HostKeyboardFocus::HostKeyboardFocus(juce::Component& editorToWatch) : editor(ed
             return;
         editorEvents = attributes.your_event_mask;
     }
-    connection = openDisplay();
+    // The server JUCE is connected to, by the name JUCE opened it with.
+    connection.reset(X11Symbols::getInstance()->xOpenDisplay(DisplayString(d)));
     beforeDispatch();
     selectKeys(false);
 }
 
 HostKeyboardFocus::~HostKeyboardFocus()
 {
-    if (connection == nullptr)
-        return;
-    handBack();
+    if (connection != nullptr)
+        handBack();
+}
+
+void HostKeyboardFocus::CloseConnection::operator()(_XDisplay* connection) const noexcept
+{
     X11Symbols::getInstance()->xCloseDisplay(connection);
 }
 
@@ -150,22 +157,23 @@ void HostKeyboardFocus::beforeDispatch()
     if (connection == nullptr)
         return;
 
-    const auto focus = inputFocus(connection);
-    if (focus.window == editorWindow || (holderKnown && focus.window == holder))
+    auto* d = connection.get();
+    const auto focus = inputFocus(d);
+    if ((holderKnown && focus.window == holder) || isJuceWindow(focus.window))
         return;
 
     // A new holder: its ancestors are read with the server grabbed, so that
     // it cannot go away in between.
-    const ServerGrab grab(connection);
-    const auto current = inputFocus(connection);
-    if (current.window == editorWindow)
+    const ServerGrab grab(d);
+    const auto current = inputFocus(d);
+    if (isJuceWindow(current.window))
         return;
     holderKnown = true;
     holder = current.window;
     holderRevertsTo = current.revertsTo;
     holderAncestors.clear();
     if (holder != None && holder != PointerRoot)
-        holderAncestors = ancestorsOf(connection, holder);
+        holderAncestors = ancestorsOf(d, holder);
 }
 
 void HostKeyboardFocus::afterDispatch()
@@ -177,34 +185,45 @@ void HostKeyboardFocus::afterDispatch()
     selectKeys(typing);
     if (!typing)
         handBack();
+    dropEvents();
+}
+
+// The connection asks for no events, but the server sends every client some
+// (keyboard mapping changes): they must not pile up unread.
+void HostKeyboardFocus::dropEvents()
+{
+    auto* xlib = X11Symbols::getInstance();
+    XEvent event;
+    while (xlib->xEventsQueued(connection.get(), QueuedAlready) > 0)
+        xlib->xNextEvent(connection.get(), &event);
 }
 
 void HostKeyboardFocus::handBack()
 {
-    if (inputFocus(connection).window != editorWindow)
+    auto* d = connection.get();
+    if (inputFocus(d).window != editorWindow)
         return;
 
-    const ServerGrab grab(connection);
-    if (inputFocus(connection).window != editorWindow)
+    const ServerGrab grab(d);
+    if (inputFocus(d).window != editorWindow)
         return;
 
     auto* xlib = X11Symbols::getInstance();
     if (holderKnown && (holder == None || holder == PointerRoot))
     {
-        xlib->xSetInputFocus(connection, holder, holderRevertsTo, CurrentTime);
+        xlib->xSetInputFocus(d, holder, holderRevertsTo, CurrentTime);
     }
-    else if (holderKnown && stillInPlace(connection, holderAncestors) &&
-             isViewable(connection, holder))
+    else if (holderKnown && stillInPlace(d, holderAncestors) && isViewable(d, holder))
     {
-        xlib->xSetInputFocus(connection, holder, holderRevertsTo, CurrentTime);
+        xlib->xSetInputFocus(d, holder, holderRevertsTo, CurrentTime);
     }
     else
     {
         // No holder known, or it has gone: the host's window, the editor's
         // parent, which is viewable while the editor's window has the focus.
-        const auto parent = treeLinks(connection, editorWindow).parent;
+        const auto parent = treeLinks(d, editorWindow).parent;
         if (parent != None)
-            xlib->xSetInputFocus(connection, parent, RevertToParent, CurrentTime);
+            xlib->xSetInputFocus(d, parent, RevertToParent, CurrentTime);
     }
 }
 

@@ -5,6 +5,7 @@
 // Puts a component into a host's X11 window and keeps its X events moving:
 // the platform-specific steps of showing the editor (the keyboard focus has
 // HostKeyboardFocus). Message thread only.
+
 // Xlib's connection type, declared as Xlib declares it.
 struct _XDisplay;
 

@@ -19,9 +19,6 @@ using paneltest::valueLabelOf;
 
 namespace
 {
-constexpr int panelWidth = 450;
-constexpr int panelHeight = 223;
-
 juce::Point<float> middleOf(Child child)
 {
     const auto& bounds = EditorLayout::placeOf(child).bounds;
@@ -39,7 +36,8 @@ juce::Point<float> onBar(Child bar, int x)
 struct PanelWindow
 {
     Panel panel;
-    editortest::HeadlessWindow window{*panel.editor, panelWidth, panelHeight};
+    editortest::HeadlessWindow window{*panel.editor, EditorLayout::panelWidth,
+                                      EditorLayout::panelHeight};
 
     juce::Label& label(Child bar) { return *valueLabelOf(panel.bar(bar)); }
 };
@@ -95,6 +93,7 @@ TEST(PanelTyping, TheOpenFieldKeepsTheKeysWhenTheWindowLosesAndRegainsTheFocus)
         deliverPendingMessages();
         EXPECT_FALSE(w.label(Child::decayBar).isBeingEdited());
         EXPECT_EQ(w.panel.filter->getParameter(decayParam), 0.75f);
+        ASSERT_FALSE(w.panel.host.sent.empty());
         EXPECT_EQ(w.panel.host.sent.back(), (Sent{decayParam, 0.75f}));
     }
 }

@@ -757,8 +757,9 @@ TEST(ValueBarKeys, ArrowKeysChangeNothing)
     auto* label = labelOf(bar);
     ASSERT_NE(label, nullptr);
 
-    // Nothing of the bar takes the keyboard focus by itself; given it, the
-    // bar passes the keys JUCE's slider steps its value by on to its parent.
+    // Keys reach the bar when its label's open text field passes them on;
+    // given the focus here to get them directly, the bar passes the keys
+    // JUCE's slider steps its value by on to its parent.
     bar.setWantsKeyboardFocus(true);
     bar.grabKeyboardFocus();
     ASSERT_TRUE(bar.hasKeyboardFocus(false));

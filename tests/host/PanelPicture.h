@@ -69,4 +69,14 @@ inline bool panelShows(const ovhost::WindowImage& image)
 {
     return countPixels(image, wholePanel, [](std::uint32_t p) { return p == hostBackground; }) == 0;
 }
+// A bar's text field shows: its selection (blue) or its red text and caret,
+// colours the panel has nowhere else.
+inline bool fieldShows(const ovhost::WindowImage& image, const Area& bar)
+{
+    return countPixels(image, bar,
+                       [](std::uint32_t p) {
+                           return blue(p) > red(p) + 20 ||
+                                  (red(p) >= 0xc0 && green(p) <= 0x60 && blue(p) <= 0x60);
+                       }) > 10;
+}
 } // namespace hosttest

@@ -312,6 +312,49 @@ TEST_F(PluginEditorTest, ClosedWhileABarsTextIsBeingTypedTheNextEditorStillTakes
     EXPECT_EQ(s.plugin->automation().front().index, 0);
 }
 
+TEST_F(PluginEditorTest, TheKeyboardFocusGoesBackToTheWindowThatHeldIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool holderGoes;
+    };
+    const Case cases[] = {
+        {"the host's focus window", false},
+        // The hand-back then falls back on the editor's parent.
+        {"a focus window that goes while the field is open", true},
+    };
+    auto& s = openSession();
+    s.settled();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto holder = s.window.addFocusChild();
+
+        // JUCE takes the focus on the press; the adapter hands it back.
+        s.plugin->clearAutomation();
+        s.window.click(decayBar.x + 30, decayBar.middleY());
+        EXPECT_TRUE(s.idleUntil([&] { return !s.plugin->automation().empty(); }));
+        s.idleAFewTimes();
+        EXPECT_EQ(s.window.inputFocus(), holder);
+
+        // The text field takes it, and gives it back when it closes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        s.window.click(decayBar.x + 60, decayBar.middleY(), 2, std::chrono::milliseconds(150));
+        EXPECT_TRUE(s.idleUntil([&] { return fieldShows(s.window.capture(), decayBar); }));
+        const auto focus = s.window.inputFocus();
+        EXPECT_NE(focus, holder);
+        EXPECT_NE(focus, s.window.window());
+        if (c.holderGoes)
+            s.window.removeFocusChild();
+        s.window.pressKey("Return");
+        EXPECT_TRUE(s.idleUntil([&] { return !fieldShows(s.window.capture(), decayBar); }));
+        s.idleAFewTimes();
+        EXPECT_EQ(s.window.inputFocus(), c.holderGoes ? s.window.window() : holder);
+        s.window.removeFocusChild();
+    }
+}
+
 TEST_F(PluginEditorTest, OpenedAndClosedTwentyTimesLeavesNothingBehind)
 {
     {

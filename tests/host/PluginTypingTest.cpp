@@ -33,10 +33,14 @@ constexpr int decayIndex = 2;
 constexpr int dryWetIndex = 5;
 constexpr int volumeIndex = 6;
 
-// The bar's value at a press x pixels into it, as the plug-in stores it.
+constexpr int onOffIndex = 7;
+constexpr int leftOnOffIndex = 8;
+
+// A bar's value at a press x pixels into it, as the plug-in stores it (all
+// bars are as wide).
 float valueAt(int x)
 {
-    return static_cast<float>(x / 121.0);
+    return static_cast<float>(x / static_cast<double>(decayBar.width));
 }
 
 // The host's editor thread: opens the editor in the window, idles it every
@@ -81,17 +85,6 @@ private:
     bool isOpen = false;
     std::thread thread;
 };
-
-// A bar's text field shows: its selection (blue) or its red text and caret,
-// colours the panel has nowhere else.
-bool fieldShows(const ovhost::WindowImage& image, const Area& bar)
-{
-    return countPixels(image, bar,
-                       [](std::uint32_t p) {
-                           return blue(p) > red(p) + 20 ||
-                                  (red(p) >= 0xc0 && green(p) <= 0x60 && blue(p) <= 0x60);
-                       }) > 10;
-}
 
 // Polls until the condition holds; false if it never does within the time
 // (generous, for a loaded machine).
@@ -332,19 +325,23 @@ TEST_F(PluginTypingTest, TheKeyboardStaysWithTheHostExceptWhileAFieldIsOpen)
     {
         const char* name;
         const Area& area;
+        int index;
+        float value; // that the click sets
     };
     const Click clicks[] = {
-        {"a click on a bar", decayBar},
-        {"a click on the power switch", powerSwitch},
-        {"a click on the left switch", leftSwitch},
+        {"a click on a bar", decayBar, decayIndex, valueAt(decayBar.width / 2)},
+        {"a click on the power switch", powerSwitch, onOffIndex, 0.0f},
+        {"a click on the left switch", leftSwitch, leftOnOffIndex, 1.0f},
     };
     for (const auto& click : clicks)
     {
         SCOPED_TRACE(click.name);
         pauseBetweenGestures();
         window->click(click.area.middleX(), click.area.middleY());
-        std::this_thread::sleep_for(300ms);
-        EXPECT_TRUE(hostHasFocus());
+        // JUCE has taken the focus for its window by the time the click's
+        // value arrives; it goes back at the end of that idle.
+        EXPECT_TRUE(eventually([&] { return parameter(click.index) == click.value; }));
+        EXPECT_TRUE(eventually([&] { return hostHasFocus(); }));
         // The host's shortcuts: a key typed with the pointer still over the
         // panel reaches the host's window.
         const int keysBefore = window->keysReceived();
