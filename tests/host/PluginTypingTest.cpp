@@ -193,14 +193,20 @@ protected:
     }
 
     // Double-clicks the bar at bar-x 60, waits, types the text and the key.
-    void typeInto(const Area& bar, Milliseconds gap, Milliseconds wait, const std::string& text,
-                  const std::string& key)
+    // Returns how the field and the parameter were before the typing, for
+    // the message of a failure.
+    std::string typeInto(const Area& bar, int index, Milliseconds gap, Milliseconds wait,
+                         const std::string& text, const std::string& key)
     {
         pauseBetweenGestures();
         clickBar(bar, 60, 2, gap);
         std::this_thread::sleep_for(wait);
+        const std::string before = std::string("before the typing the field was ") +
+                                   (fieldOpen(bar) ? "open" : "closed") + " and the value " +
+                                   std::to_string(parameter(index));
         window->type(text);
         window->pressKey(key);
+        return before;
     }
 
     static std::unique_ptr<ovhost::X11WindowManager> windowManager;
@@ -227,9 +233,9 @@ TEST_F(PluginTypingTest, TypedValuesArriveAtEveryIdlePeriodAndDoubleClickPace)
                          std::to_string(gap.count()) + " ms, typed " +
                          std::to_string(wait.count()) + " ms later");
             setByClick(decayBar, decayIndex, 30);
-            typeInto(decayBar, gap, wait, "75", "Return");
+            const auto before = typeInto(decayBar, decayIndex, gap, wait, "75", "Return");
             const bool ok = eventually([&] { return parameter(decayIndex) == 0.75f; });
-            EXPECT_TRUE(ok);
+            EXPECT_TRUE(ok) << before;
             arrived += ok ? 1 : 0;
             EXPECT_TRUE(eventually([&] { return !fieldOpen(decayBar); }));
         }
@@ -259,9 +265,9 @@ TEST_F(PluginTypingTest, TypedTextIsReadAsTheBarReadsItAndEscapeKeepsThePressedV
     {
         SCOPED_TRACE(c.name);
         setByClick(c.bar, c.index, 30);
-        typeInto(c.bar, 150ms, 500ms, c.text, c.key);
-        EXPECT_TRUE(eventually([&] { return !fieldOpen(c.bar); }));
-        EXPECT_TRUE(eventually([&] { return parameter(c.index) == c.value; }));
+        const auto before = typeInto(c.bar, c.index, 150ms, 500ms, c.text, c.key);
+        EXPECT_TRUE(eventually([&] { return !fieldOpen(c.bar); })) << before;
+        EXPECT_TRUE(eventually([&] { return parameter(c.index) == c.value; })) << before;
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(parameter(c.index), c.value);
     }
