@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef OV_PLUGIN_PATH
@@ -21,6 +23,22 @@
 namespace hosttest
 {
 inline constexpr const char* pluginPath = OV_PLUGIN_PATH;
+
+// A thread that was joined stays listed under /proc/self/task until the
+// kernel has finished it, a moment later: counts taken there are read again
+// until they match, for a second at most, and the last reading returned.
+template <typename Read, typename Value>
+Value settledCount(Read read, const Value& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    Value value = read();
+    while (!(value == expected) && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        value = read();
+    }
+    return value;
+}
 
 inline constexpr int numParameters = 11;
 inline constexpr int numPrograms = 128;

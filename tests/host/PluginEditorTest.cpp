@@ -155,7 +155,10 @@ protected:
     }
 
     // After every instance went, JUCE with it.
-    void expectThreadsAsBefore() { EXPECT_EQ(threadCount(), threadsBefore); }
+    void expectThreadsAsBefore()
+    {
+        EXPECT_EQ(settledCount(threadCount, threadsBefore), threadsBefore);
+    }
 
     ovhost::PluginLibrary library{pluginPath};
     int threadsBefore = 0;
@@ -401,6 +404,33 @@ TEST_F(PluginEditorTest, TwoInstancesHaveAnEditorEachAtOnce)
     expectThreadsAsBefore();
 }
 
+TEST_F(PluginEditorTest, WithTwoEditorsTheFocusIsNeverHandedToTheOtherOne)
+{
+    {
+        EditorSession first(library);
+        EditorSession second(library, panelHeight + 20);
+        ASSERT_TRUE(first.open());
+        ASSERT_TRUE(second.open());
+        first.settled();
+        second.settled();
+        const auto holder = first.window.inputFocus();
+
+        // JUCE's loop is shared: the first editor's idles serve a click on
+        // the second panel, and JUCE takes the focus for the second's window
+        // meanwhile; the second's idle hands it back.
+        second.window.click(decayBar.x + 30, decayBar.middleY());
+        first.idleAFewTimes();
+        second.idleAFewTimes();
+        EXPECT_EQ(first.window.inputFocus(), holder);
+
+        // The first editor's hand-back after a click of its own.
+        first.window.click(decayBar.x + 30, decayBar.middleY());
+        first.idleAFewTimes();
+        EXPECT_EQ(first.window.inputFocus(), holder);
+    }
+    expectThreadsAsBefore();
+}
+
 TEST_F(PluginEditorTest, ClosingThePluginWithItsEditorOpenClosesTheEditorFirst)
 {
     for (int round = 0; round < 2; ++round)
@@ -416,7 +446,7 @@ TEST_F(PluginEditorTest, ClosingThePluginWithItsEditorOpenClosesTheEditorFirst)
             0)
             << round;
         // JUCE went with the last instance and comes back for the next.
-        EXPECT_EQ(threadCount(), threadsBefore) << round;
+        EXPECT_EQ(settledCount(threadCount, threadsBefore), threadsBefore) << round;
     }
 }
 

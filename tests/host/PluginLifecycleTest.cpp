@@ -68,7 +68,7 @@ TEST(PluginLifecycle, NothingIsLeftAfterTheLastCloseAndUnload)
         EXPECT_EQ(second->text(vst::effGetVendorString), "Orvane");
         second.reset();
     }
-    EXPECT_EQ(ProcessCounts(), before);
+    EXPECT_EQ(settledCount([] { return ProcessCounts(); }, before), before);
 }
 
 TEST(PluginLifecycle, InstancesOpenedAndClosedOnDifferentThreads)
@@ -86,7 +86,7 @@ TEST(PluginLifecycle, InstancesOpenedAndClosedOnDifferentThreads)
         exercise(*b);
         std::thread([&] { b.reset(); }).join();
     }
-    EXPECT_EQ(ProcessCounts(), before);
+    EXPECT_EQ(settledCount([] { return ProcessCounts(); }, before), before);
 }
 
 TEST(PluginLifecycle, APluginCanComeBackAfterItsLastInstanceWentAway)
@@ -108,7 +108,7 @@ TEST(PluginLifecycle, APluginCanComeBackAfterItsLastInstanceWentAway)
         ASSERT_NE(instance, nullptr) << round;
         exercise(*instance);
     }
-    EXPECT_EQ(ProcessCounts(), before);
+    EXPECT_EQ(settledCount([] { return ProcessCounts(); }, before), before);
 }
 
 TEST(PluginLifecycle, AHostWithoutAVstVersionGetsNoPlugin)
@@ -120,9 +120,10 @@ TEST(PluginLifecycle, AHostWithoutAVstVersionGetsNoPlugin)
         versionless.vstVersion = 0;
         EXPECT_EQ(ovhost::PluginInstance::create(library, versionless), nullptr);
         // Nothing was started for it.
-        EXPECT_EQ(ProcessCounts().threads, before.threads);
+        EXPECT_EQ(settledCount([] { return ProcessCounts().threads; }, before.threads),
+                  before.threads);
     }
-    EXPECT_EQ(ProcessCounts(), before);
+    EXPECT_EQ(settledCount([] { return ProcessCounts(); }, before), before);
 }
 
 TEST(PluginLifecycle, BothEntryPointsGiveAWorkingInstance)

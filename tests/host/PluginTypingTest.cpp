@@ -200,10 +200,17 @@ protected:
     {
         pauseBetweenGestures();
         clickBar(bar, 60, 2, gap);
-        std::this_thread::sleep_for(wait);
-        const std::string before = std::string("before the typing the field was ") +
-                                   (fieldOpen(bar) ? "open" : "closed") + " and the value " +
-                                   std::to_string(parameter(index));
+        const auto clicked = std::chrono::steady_clock::now();
+        const bool opened = eventually([&] { return fieldOpen(bar); }, wait);
+        const auto openedAfter =
+            std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - clicked);
+        std::this_thread::sleep_until(clicked + wait);
+        const std::string before =
+            std::string("the field ") +
+            (opened ? "opened " + std::to_string(openedAfter.count()) + " ms after the clicks"
+                    : "did not open") +
+            "; before the typing it was " + (fieldOpen(bar) ? "open" : "closed") + ", the value " +
+            std::to_string(parameter(index));
         window->type(text);
         window->pressKey(key);
         return before;
