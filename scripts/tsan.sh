@@ -27,5 +27,5 @@ cmake --build "$build_dir" -j"$jobs" --target ov_vst plugin_thread_tests plugin_
 # guard against a hang.
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 timeout 600 "$build_dir/tests/host/plugin_thread_tests"
-timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     "$build_dir/tests/host/plugin_editor_tests"
