@@ -209,11 +209,10 @@ void HostKeyboardFocus::handBack()
         return;
 
     auto* xlib = X11Symbols::getInstance();
-    if (holderKnown && (holder == None || holder == PointerRoot))
-    {
-        xlib->xSetInputFocus(d, holder, holderRevertsTo, CurrentTime);
-    }
-    else if (holderKnown && stillInPlace(d, holderAncestors) && isViewable(d, holder))
+    const bool holderThere =
+        holderKnown && (holder == None || holder == PointerRoot ||
+                        (stillInPlace(d, holderAncestors) && isViewable(d, holder)));
+    if (holderThere)
     {
         xlib->xSetInputFocus(d, holder, holderRevertsTo, CurrentTime);
     }

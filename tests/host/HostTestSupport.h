@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,16 +28,35 @@ inline constexpr const char* pluginPath = OV_PLUGIN_PATH;
 // A thread that was joined stays listed under /proc/self/task until the
 // kernel has finished it, a moment later: counts taken there are read again
 // until they match, for a second at most, and the last reading returned.
+// Polls until the condition holds; false if it never does within the time
+// (generous, for a loaded machine).
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A thread that was joined stays listed under /proc/self/task until the
+// kernel has finished it, a moment later: counts taken there are read again
+// until they match, for a second at most, and the last reading returned.
 template <typename Read, typename Value>
 Value settledCount(Read read, const Value& expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     Value value = read();
-    while (!(value == expected) && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        value = read();
-    }
+    eventually(
+        [&]
+        {
+            value = read();
+            return value == expected;
+        },
+        std::chrono::seconds(1));
     return value;
 }
 

@@ -86,20 +86,6 @@ private:
     std::thread thread;
 };
 
-// Polls until the condition holds; false if it never does within the time
-// (generous, for a loaded machine).
-bool eventually(const std::function<bool()>& condition, Milliseconds timeout = 5000ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 // Longer than JUCE's double-click time (400 ms): presses further apart are
 // separate gestures, as a user's are, and never count as one more click.
 void pauseBetweenGestures()
